@@ -81,6 +81,9 @@ std::int32_t RzymArab(std::string tekst) {
 }
 
 // True exactly when the text is written the way ArabRzym writes its value.
+// Like RzymArab, it takes the text by value and so works on its own copy.
+// cppcheck-suppress passedByValue
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool SprawdzPoprawnosc(std::string tekst) {
   return ArabRzym(RzymArab(tekst)) == tekst;
 }
@@ -95,7 +98,7 @@ bool JestNastepnaPozycja() { return !(std::cin >> std::ws).eof(); }
 void PominReszteSlowa() {
   std::streambuf* wejscie = std::cin.rdbuf();
   for (int znak = wejscie->sgetc();
-       znak != EOF && !std::isspace(static_cast<unsigned char>(znak));
+       znak != EOF && std::isspace(static_cast<unsigned char>(znak)) == 0;
        znak = wejscie->snextc()) {
   }
 }
@@ -154,11 +157,11 @@ bool DialogRzymski(std::string& bufor) {
 // Flushes what is left and turns lost output or a failed read into status 1.
 int Zakoncz() {
   std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::cerr << "rzymskie_cyfry: blad zapisu na standardowe wyjscie\n";
     return EXIT_FAILURE;
   }
-  if (std::cin.bad() || std::ferror(stdin)) {
+  if (std::cin.bad() || std::ferror(stdin) != 0) {
     std::cerr << "rzymskie_cyfry: blad odczytu ze standardowego wejscia\n";
     return EXIT_FAILURE;
   }

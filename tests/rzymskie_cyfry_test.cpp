@@ -12,7 +12,7 @@
 #include "kanoniczne.h"
 
 #define main rzymskie_cyfry_main
-#include "rzymskie_cyfry.cpp"
+#include "rzymskie_cyfry.cpp"  // NOLINT(bugprone-suspicious-include)
 #undef main
 
 namespace {
@@ -153,11 +153,10 @@ TEST(RzymArabTest, HugeTextsStayWithinRange) {
 }
 
 TEST(RzymArabTest, LeavesTheCallersTextUnchanged) {
-  const std::string tekst = "MCMXCIV";
-  std::string kopia = tekst;
-  RzymArab(kopia);
-  SprawdzPoprawnosc(kopia);
-  EXPECT_EQ(kopia, tekst);
+  std::string tekst = "MCMXCIV";
+  RzymArab(tekst);
+  SprawdzPoprawnosc(tekst);
+  EXPECT_EQ(tekst, "MCMXCIV");
 }
 
 TEST(SprawdzPoprawnoscTest, AcceptsCanonicalNumerals) {
@@ -232,7 +231,7 @@ TEST(ExhaustiveTest, AllShortLetterTexts) {
       ++wszystkie;
       const bool werdykt = SprawdzPoprawnosc(tekst);
       ASSERT_EQ(werdykt, poprawne.Zawiera(tekst)) << tekst;
-      przyjete += werdykt;
+      przyjete += werdykt ? 1 : 0;
       std::size_t i = 0;
       while (i < dlugosc && ++cyfry[i] == litery.size()) {
         cyfry[i] = 0;

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""A fixed, seeded batch of requests and the answers the program owes it.
+
+    batch.py requests COUNT SEED   the requests, ending with the choice 0
+    batch.py answers COUNT SEED    the expected output, byte for byte
+
+Half the requests convert a number (some out of range), half a canonical
+numeral, and a few are invalid; separators vary (spaces, tabs, line feeds,
+CRLF), so items fall across every position of the program's read buffer.
+The answers are worked out here from the canonical form alone, independently
+of the program.
+"""
+import random
+import sys
+
+MENU = (b"Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
+        b"2.arabskie-rzymskie\n0.wyjscie\n")
+NUMBER_PROMPT = b"Prosze podac liczbe do zamiany(1-4999):\n"
+NUMERAL_PROMPT = b"Prosze podac liczbe do zamiany:\n"
+COMPLAINT = b"Podales niepoprawna liczbe!\n\n"
+OUT_OF_RANGE = b"PODALES LICZBE Z POZA ZAKRESU"
+PREFIX = b"Twoja liczba po zamianie to: "
+
+GROUPS = [
+    ["", "M", "MM", "MMM", "MMMM"],
+    ["", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"],
+    ["", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"],
+    ["", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"],
+]
+
+
+def numeral(n):
+    return (GROUPS[0][n // 1000] + GROUPS[1][n // 100 % 10] +
+            GROUPS[2][n // 10 % 10] + GROUPS[3][n % 10]).encode()
+
+
+NUMERALS = [None] + [numeral(n) for n in range(1, 5000)]
+SEPARATORS = [b" ", b"\n", b"\t", b"\r\n", b"  ", b"\n\n"]
+INVALID_NUMERALS = [b"IIII", b"xiv", b"MMMMM", b"IC", b"XIV,", b"VX"]
+
+
+def requests_and_answers(count, seed):
+    """Yields (request bytes, answer bytes) pairs; the answer includes the
+    menu that follows it."""
+    rng = random.Random(seed)
+    sep = lambda: rng.choice(SEPARATORS)
+    for _ in range(count):
+        kind = rng.random()
+        if kind < 0.48:
+            n = rng.randint(-20, 5020)
+            text = NUMERALS[n] if 1 <= n <= 4999 else OUT_OF_RANGE
+            yield (b"2" + sep() + str(n).encode() + sep(),
+                   NUMBER_PROMPT + PREFIX + text + b"\n\n" + MENU)
+        elif kind < 0.96:
+            n = rng.randint(1, 4999)
+            yield (b"1" + sep() + NUMERALS[n] + sep(),
+                   NUMERAL_PROMPT + PREFIX + str(n).encode() + b"\n\n" + MENU)
+        elif kind < 0.98:
+            yield (b"1" + sep() + rng.choice(INVALID_NUMERALS) + sep(),
+                   NUMERAL_PROMPT + COMPLAINT + MENU)
+        elif kind < 0.99:
+            yield b"2" + sep() + b"abc" + sep(), NUMBER_PROMPT + COMPLAINT + MENU
+        else:
+            yield rng.choice([b"7", b"abc", b"-3"]) + sep(), MENU
+
+
+def main():
+    what, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    out = sys.stdout.buffer
+    index = 0 if what == "requests" else 1
+    if index == 1:
+        out.write(MENU)
+    chunk = []
+    for pair in requests_and_answers(count, seed):
+        chunk.append(pair[index])
+        if len(chunk) == 4096:
+            out.write(b"".join(chunk))
+            chunk.clear()
+    out.write(b"".join(chunk))
+    if index == 0:
+        out.write(b"0\n")
+    out.flush()
+
+
+if __name__ == "__main__":
+    main()
