@@ -13,13 +13,7 @@ of the program.
 import random
 import sys
 
-MENU = (b"Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-        b"2.arabskie-rzymskie\n0.wyjscie\n")
-NUMBER_PROMPT = b"Prosze podac liczbe do zamiany(1-4999):\n"
-NUMERAL_PROMPT = b"Prosze podac liczbe do zamiany:\n"
-COMPLAINT = b"Podales niepoprawna liczbe!\n\n"
-OUT_OF_RANGE = b"PODALES LICZBE Z POZA ZAKRESU"
-PREFIX = b"Twoja liczba po zamianie to: "
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
 GROUPS = [
     ["", "M", "MM", "MMM", "MMMM"],
@@ -50,11 +44,11 @@ def requests_and_answers(count, seed):
             n = rng.randint(-20, 5020)
             text = NUMERALS[n] if 1 <= n <= 4999 else OUT_OF_RANGE
             yield (b"2" + sep() + str(n).encode() + sep(),
-                   NUMBER_PROMPT + PREFIX + text + b"\n\n" + MENU)
+                   NUMBER_PROMPT + result(text) + MENU)
         elif kind < 0.96:
             n = rng.randint(1, 4999)
             yield (b"1" + sep() + NUMERALS[n] + sep(),
-                   NUMERAL_PROMPT + PREFIX + str(n).encode() + b"\n\n" + MENU)
+                   NUMERAL_PROMPT + result(str(n).encode()) + MENU)
         elif kind < 0.98:
             yield (b"1" + sep() + rng.choice(INVALID_NUMERALS) + sep(),
                    NUMERAL_PROMPT + COMPLAINT + MENU)

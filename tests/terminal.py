@@ -16,16 +16,7 @@ import sys
 import termios
 import time
 
-MENU = (b"Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-        b"2.arabskie-rzymskie\n0.wyjscie\n")
-NUMBER_PROMPT = b"Prosze podac liczbe do zamiany(1-4999):\n"
-NUMERAL_PROMPT = b"Prosze podac liczbe do zamiany:\n"
-COMPLAINT = b"Podales niepoprawna liczbe!\n\n"
-OUT_OF_RANGE = b"PODALES LICZBE Z POZA ZAKRESU"
-
-
-def result(value):
-    return b"Twoja liczba po zamianie to: " + value + b"\n\n"
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
 
 # (answer typed, the whole reply expected before the next answer)
