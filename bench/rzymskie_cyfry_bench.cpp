@@ -34,27 +34,19 @@ void BM_ArabRzym(benchmark::State& stan) {
 }
 BENCHMARK(BM_ArabRzym);
 
-void BM_RzymArab(benchmark::State& stan) {
+// A function of a text, over every canonical numeral in turn.
+template <auto Funkcja>
+void NaNumeralach(benchmark::State& stan) {
   const auto& numerale = Numerale();
   std::size_t i = 0;
   for (auto _ : stan) {
-    benchmark::DoNotOptimize(RzymArab(numerale[i]));
+    benchmark::DoNotOptimize(Funkcja(numerale[i]));
     i = i + 1 == numerale.size() ? 0 : i + 1;
   }
   stan.SetItemsProcessed(stan.iterations());
 }
-BENCHMARK(BM_RzymArab);
-
-void BM_SprawdzPoprawnosc(benchmark::State& stan) {
-  const auto& numerale = Numerale();
-  std::size_t i = 0;
-  for (auto _ : stan) {
-    benchmark::DoNotOptimize(SprawdzPoprawnosc(numerale[i]));
-    i = i + 1 == numerale.size() ? 0 : i + 1;
-  }
-  stan.SetItemsProcessed(stan.iterations());
-}
-BENCHMARK(BM_SprawdzPoprawnosc);
+BENCHMARK(NaNumeralach<RzymArab>)->Name("BM_RzymArab");
+BENCHMARK(NaNumeralach<SprawdzPoprawnosc>)->Name("BM_SprawdzPoprawnosc");
 
 }  // namespace
 
