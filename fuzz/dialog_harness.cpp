@@ -74,6 +74,10 @@ bool WyjscieDobre(std::string_view reszta) {
 }  // namespace
 
 int main() {
+#ifdef __AFL_HAVE_MANUAL_CONTROL
+  // Fork each run from here, after the program's start-up has been done once.
+  __AFL_INIT();
+#endif
   const int wyjscie = memfd_create("wyjscie", 0);
   if (wyjscie < 0 || dup2(wyjscie, STDOUT_FILENO) < 0) return EXIT_FAILURE;
   // Read from a file or pipe, written to memory, the program must succeed.
