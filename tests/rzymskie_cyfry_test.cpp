@@ -190,6 +190,9 @@ TEST(SprawdzPoprawnoscTest, RejectsEverythingElse) {
       std::string(17, 'M'),
       std::string(17, 'I'),
       std::string(2'147'484, 'M'),
+      // Its letters are worth 699 (DCXCIX), so even the out-of-range text
+      // itself is refused.
+      kPoza,
   };
   for (const auto& tekst : odrzucane) {
     EXPECT_FALSE(SprawdzPoprawnosc(tekst)) << tekst.substr(0, 20);
