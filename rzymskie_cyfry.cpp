@@ -112,12 +112,10 @@ bool SprawdzPoprawnosc(std::string tekst) {
 }
 
 // Standard output, written to the system in large blocks. A failed write is
-// final: the stream then goes bad and drops the rest, and the run's end
-// reports the loss.
+// final: the rest is dropped, and every later flush reports the loss.
 class WyjscieStandardowe : public std::streambuf {
  public:
   WyjscieStandardowe() { setp(bufor_, bufor_ + sizeof bufor_); }
-  bool BladZapisu() const { return blad_; }
 
  protected:
   int_type overflow(int_type znak) override {
@@ -203,13 +201,19 @@ bool JestBialy(int znak) {
   return znak == ' ' || (znak >= '\t' && znak <= '\r');
 }
 
-// Skips whitespace; false when the input ends (or fails) before another item.
-bool JestNastepnaPozycja() {
+// Moves past whitespace (biale) or past everything else (!biale); returns
+// the character it stopped at, or kKoniecWejscia.
+int PominZnaki(bool biale) {
   std::streambuf* const wejscie = std::cin.rdbuf();
   int znak = wejscie->sgetc();
-  while (znak != kKoniecWejscia && JestBialy(znak)) znak = wejscie->snextc();
-  return znak != kKoniecWejscia;
+  while (znak != kKoniecWejscia && JestBialy(znak) == biale) {
+    znak = wejscie->snextc();
+  }
+  return znak;
 }
+
+// Skips whitespace; false when the input ends (or fails) before another item.
+bool JestNastepnaPozycja() { return PominZnaki(true) != kKoniecWejscia; }
 
 // Replaces slowo with the characters up to the next whitespace or the end.
 void WczytajSlowo(std::string& slowo) {
@@ -222,11 +226,7 @@ void WczytajSlowo(std::string& slowo) {
 }
 
 // Drops the rest of the current word, up to the next whitespace or the end.
-void PominReszteSlowa() {
-  std::streambuf* const wejscie = std::cin.rdbuf();
-  int znak = wejscie->sgetc();
-  while (znak != kKoniecWejscia && !JestBialy(znak)) znak = wejscie->snextc();
-}
+void PominReszteSlowa() { PominZnaki(false); }
 
 // Reads an integer item into liczba. A value beyond the range of a Number
 // arrives as the nearest bound; a word that holds no integer is skipped and
@@ -297,9 +297,8 @@ bool DialogRzymski(std::string& bufor) {
 }
 
 // Flushes what is left and turns lost output or a failed read into status 1.
-int Zakoncz(const WejscieStandardowe& wejscie,
-            const WyjscieStandardowe& wyjscie) {
-  if (!std::cout.flush() || wyjscie.BladZapisu()) {
+int Zakoncz(const WejscieStandardowe& wejscie) {
+  if (!std::cout.flush()) {
     std::cerr << "rzymskie_cyfry: blad zapisu na standardowe wyjscie\n";
     return EXIT_FAILURE;
   }
@@ -334,7 +333,7 @@ int main() {
                                     : true;
     if (!dalej) break;
   }
-  const int status = Zakoncz(wejscie, wyjscie);
+  const int status = Zakoncz(wejscie);
   std::cin.rdbuf(poprzednie_wejscie);
   std::cout.rdbuf(poprzednie_wyjscie);
   return status;

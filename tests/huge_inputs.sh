@@ -7,11 +7,6 @@ program=$1
 here=$(dirname "$0")
 failures=0
 
-menu=$'Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n2.arabskie-rzymskie\n0.wyjscie\n'
-numeral_prompt=$'Prosze podac liczbe do zamiany:\n'
-number_prompt=$'Prosze podac liczbe do zamiany(1-4999):\n'
-complaint=$'Podales niepoprawna liczbe!\n\n'
-
 # check NAME: the program's stdout on the pipe in must equal the file in fd 3.
 check() {
   local name=$1 status
@@ -29,8 +24,10 @@ python3 "$here/batch.py" requests 1000000 1 |
 # A word whose letters add up past the largest integer, then a word of
 # 64 MiB: both are refused, and the dialogue goes on.
 long_word_answers() {
-  printf '%s' "$menu" "$numeral_prompt" "$complaint" "$menu" "$numeral_prompt" \
-    "$complaint" "$menu" "$number_prompt" $'Twoja liczba po zamianie to: VII\n\n' "$menu"
+  PYTHONPATH=$here python3 -c 'import sys
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, result
+sys.stdout.buffer.write(MENU + 2 * (NUMERAL_PROMPT + COMPLAINT + MENU) +
+                        NUMBER_PROMPT + result(b"VII") + MENU)'
 }
 {
   printf '1\n'
