@@ -1,32 +1,384 @@
 // rzymskie_cyfry: converts between Roman numerals and Arabic numbers in a
 // Polish-language console dialogue on standard input and output.
+//
+// Read top to bottom: the numeral table and the conversions, then the I/O
+// layer over the system's read and write, then the dialogue with the texts it
+// writes, and main last.
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// The numeral table and the conversions
+// ---------------------------------------------------------------------------
 
 // The symbol groups of Roman notation and their values, index for index,
 // largest first; thousands are written as repeated M.
 // clang-format off
-const std::string  roman[]   = {"M",  "CM", "D", "CD", "C", "XC", "L", "XL", "X", "IX", "V", "IV", "I"};
-const std::int32_t decimal[] = {1000, 900,  500, 400,  100, 90,   50,  40,   10,  9,    5,   4,    1};
+constexpr std::string_view roman[]   = {"M",  "CM", "D", "CD", "C", "XC", "L", "XL", "X", "IX", "V", "IV", "I"};
+constexpr std::int32_t     decimal[] = {1000, 900,  500, 400,  100, 90,   50,  40,   10,  9,    5,   4,    1};
 // clang-format on
 
-const std::string kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
-const std::int32_t kNajwieksza = 4999;
+constexpr std::string_view kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
+constexpr std::int32_t kNajwieksza = 4999;
+
+// Calls pisz(group) for each group of the numeral of 1..4999, by greedy
+// subtraction over the numeral table.
+template <typename Pisz>
+constexpr void ZlozLiczbeRzymska(std::int32_t liczba, Pisz pisz) {
+  for (std::size_t i = 0; i < std::size(decimal); ++i) {
+    for (; decimal[i] <= liczba; liczba -= decimal[i]) pisz(roman[i]);
+  }
+}
+
+// Total length of the numerals of 1..4999.
+constexpr std::size_t DlugoscWszystkich() {
+  std::size_t dlugosc = 0;
+  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
+    ZlozLiczbeRzymska(liczba,
+                      [&](std::string_view grupa) { dlugosc += grupa.size(); });
+  }
+  return dlugosc;
+}
+
+// Every numeral of 1..4999, one after another; numeral n ends at koniec[n]
+// and starts where numeral n - 1 ends.
+struct Numerale {
+  char znaki[DlugoscWszystkich()];
+  std::uint16_t koniec[kNajwieksza + 1];
+};
+
+// The compiler runs the greedy walk for every number, so that the program
+// starts with all numerals in its read-only data and a request costs a
+// lookup.
+constexpr Numerale ZbudujNumerale() {
+  Numerale numerale{};
+  std::size_t pozycja = 0;
+  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
+    ZlozLiczbeRzymska(liczba, [&](std::string_view grupa) {
+      for (const char znak : grupa) numerale.znaki[pozycja++] = znak;
+    });
+    numerale.koniec[liczba] = static_cast<std::uint16_t>(pozycja);
+  }
+  return numerale;
+}
+
+constexpr Numerale kNumerale = ZbudujNumerale();
+
+// Roman numeral of 1..4999 (4000 and up with four M), or the out-of-range
+// text for any other number; a view of static storage.
+std::string_view ZapisRzymski(std::int32_t liczba) {
+  if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
+  const std::size_t koniec = kNumerale.koniec[liczba];
+  const std::size_t poczatek = kNumerale.koniec[liczba - 1];
+  return {kNumerale.znaki + poczatek, koniec - poczatek};
+}
+
+// Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
+// for any other number.
+std::string ArabRzym(std::int32_t liczba) {
+  return std::string(ZapisRzymski(liczba));
+}
+
+// Value of one of the letters I V X L C D M (exact code, no case folding);
+// 0 for any other character.
+constexpr std::int32_t ZnakNaLiczbe(char znak) {
+  switch (znak) {
+    case 'I': return 1;
+    case 'V': return 5;
+    case 'X': return 10;
+    case 'L': return 50;
+    case 'C': return 100;
+    case 'D': return 500;
+    case 'M': return 1000;
+    default: return 0;
+  }
+}
+
+// ZnakNaLiczbe for every byte, looked up without a branch.
+constexpr auto kWartosciZnakow = [] {
+  std::array<std::int32_t, 256> wartosci{};
+  for (std::size_t kod = 0; kod != wartosci.size(); ++kod) {
+    wartosci[kod] = ZnakNaLiczbe(static_cast<char>(kod));
+  }
+  return wartosci;
+}();
+
+// Value of a text read right to left: a letter is subtracted when its right
+// neighbour is strictly greater, else added. Never fails: 0 for the empty
+// text, and a value beyond std::int32_t comes back as its largest.
+std::int32_t RzymArab(std::string_view tekst) {
+  // Each character moves the total by at most 1000, so 64 bits cannot
+  // overflow for any text that fits in an address space.
+  std::int64_t suma = 0;
+  std::int32_t poprzednia = 0;
+  for (auto it = tekst.rbegin(); it != tekst.rend(); ++it) {
+    const std::int32_t wartosc =
+        kWartosciZnakow[static_cast<unsigned char>(*it)];
+    // Whether a letter is subtracted follows no pattern that a branch
+    // predictor could learn, hence a sign rather than a branch.
+    const std::int64_t znak = wartosc < poprzednia ? -1 : 1;
+    suma += znak * wartosc;
+    poprzednia = wartosc;
+  }
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(suma, std::numeric_limits<std::int32_t>::max()));
+}
+
+// Value 1..4999 of a text written exactly the way ArabRzym writes that
+// value; 0 for any other text.
+std::int32_t WartoscKanonicznej(std::string_view tekst) {
+  const std::int32_t liczba = RzymArab(tekst);
+  return ZapisRzymski(liczba) == tekst ? liczba : 0;
+}
+
+// True exactly when the text is written the way ArabRzym writes its value.
+// The dialogue needs the value as well and asks WartoscKanonicznej instead.
+[[maybe_unused]] bool SprawdzPoprawnosc(std::string_view tekst) {
+  return WartoscKanonicznej(tekst) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The I/O layer: one block of input and one of output, in static storage,
+// over the system's read and write
+// ---------------------------------------------------------------------------
+
+// The capacity of a pipe; smaller and larger blocks measured slower.
+constexpr std::size_t kBlok = std::size_t{1} << 16;
+
+char wyjscie[kBlok];
+std::size_t wyjscie_zajete = 0;
+
+char wejscie[kBlok];
+const char* wejscie_pozycja = wejscie;
+const char* wejscie_koniec = wejscie;
+bool wejscie_skonczone = false;
+bool blad_odczytu = false;
+
+// Writes a whole line on standard error, as far as that goes.
+void PiszNaBledy(std::string_view linia) {
+  while (!linia.empty()) {
+    const ssize_t zapisane = write(STDERR_FILENO, linia.data(), linia.size());
+    if (zapisane <= 0 && errno != EINTR) return;
+    if (zapisane > 0) linia.remove_prefix(static_cast<std::size_t>(zapisane));
+  }
+}
+
+// Lost output ends the run: nothing more is read, since nothing the program
+// did would reach anyone.
+[[noreturn]] void BladZapisu() {
+  PiszNaBledy("rzymskie_cyfry: blad zapisu na standardowe wyjscie\n");
+  std::exit(EXIT_FAILURE);
+}
+
+// Waits until fd is ready for zdarzenie (POLLIN or POLLOUT); for descriptors
+// left non-blocking by whoever started the program.
+void CzekajNa(int fd, short zdarzenie) {
+  pollfd opis{fd, zdarzenie, 0};
+  while (poll(&opis, 1, -1) < 0 && (errno == EINTR || errno == EAGAIN)) {
+  }
+}
+
+// Writes all pending output, waiting as long as standard output is not
+// ready; a lasting failure ends the run with status 1.
+void WyslijWyjscieCzekajac() {
+  const char* reszta = wyjscie;
+  std::size_t ile = wyjscie_zajete;
+  while (ile > 0) {
+    const ssize_t zapisane = write(STDOUT_FILENO, reszta, ile);
+    if (zapisane > 0) {
+      reszta += zapisane;
+      ile -= static_cast<std::size_t>(zapisane);
+    } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      CzekajNa(STDOUT_FILENO, POLLOUT);
+    } else if (zapisane == 0 || errno != EINTR) {
+      BladZapisu();
+    }
+  }
+  wyjscie_zajete = 0;
+}
+
+// Fills the output block with the start of a text that does not fit in it,
+// writes the full block (and may wait), and goes on with the rest.
+void PiszPrzezBlokiCzekajac(std::string_view tekst) {
+  do {
+    const std::size_t miesci = kBlok - wyjscie_zajete;
+    std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), miesci);
+    wyjscie_zajete = kBlok;
+    tekst.remove_prefix(miesci);
+    WyslijWyjscieCzekajac();
+  } while (tekst.size() > kBlok);
+  std::memcpy(wyjscie, tekst.data(), tekst.size());
+  wyjscie_zajete = tekst.size();
+}
+
+// Appends a text to the output, which leaves in full blocks (and may wait)
+// whenever the block fills.
+inline void Pisz(std::string_view tekst) {
+  if (tekst.size() > kBlok - wyjscie_zajete) {
+    PiszPrzezBlokiCzekajac(tekst);
+    return;
+  }
+  std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), tekst.size());
+  wyjscie_zajete += tekst.size();
+}
+
+// Refills the input block from standard input, and may wait for it. All
+// pending output is written first, and only here, so that everything the
+// program has written is on the screen whenever it waits, while requests
+// already in the block cost no system call. False at the end of input or
+// after a read error; both are final.
+bool DoczytajCzekajac() {
+  if (wejscie_skonczone) return false;
+  WyslijWyjscieCzekajac();
+  while (true) {
+    const ssize_t przeczytane = read(STDIN_FILENO, wejscie, sizeof wejscie);
+    if (przeczytane > 0) {
+      wejscie_pozycja = wejscie;
+      wejscie_koniec = wejscie + przeczytane;
+      return true;
+    }
+    if (przeczytane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      CzekajNa(STDIN_FILENO, POLLIN);
+    } else if (przeczytane == 0 || errno != EINTR) {
+      wejscie_skonczone = true;
+      blad_odczytu = przeczytane < 0;
+      return false;
+    }
+  }
+}
+
+// True when an unread byte is at wejscie_pozycja, refilling the block (and
+// so perhaps waiting) when it is used up; false at the end of input.
+bool JestBajtCzekajac() {
+  return wejscie_pozycja < wejscie_koniec || DoczytajCzekajac();
+}
+
+// Writes what is pending; status 1, with one line on standard error, if
+// standard input failed.
+int Zakoncz() {
+  WyslijWyjscieCzekajac();
+  if (blad_odczytu) {
+    PiszNaBledy("rzymskie_cyfry: blad odczytu ze standardowego wejscia\n");
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Reading items: the input is a stream of whitespace-separated items
+// ---------------------------------------------------------------------------
+
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+bool JestBialy(char znak) {
+  return znak == ' ' || static_cast<unsigned char>(znak - '\t') <= '\r' - '\t';
+}
+
+bool JestCyfra(char znak) {
+  return static_cast<unsigned char>(znak - '0') <= 9;
+}
+
+// Consumes whitespace; false when the input ends before any other byte.
+bool PominBialeCzekajac() {
+  while (JestBajtCzekajac()) {
+    if (!JestBialy(*wejscie_pozycja)) return true;
+    ++wejscie_pozycja;
+  }
+  return false;
+}
+
+// One byte more than the longest numeral (MMMMDCCCLXXXVIII), so that a
+// longer word is still seen to be longer, and refused.
+constexpr std::size_t kNajdluzszeSlowo = 17;
+
+// Moves past the bytes of a word within the input block; true when it stops
+// at whitespace, false at the end of the block.
+bool PrzejdzSlowoWBloku() {
+  while (wejscie_pozycja < wejscie_koniec) {
+    if (JestBialy(*wejscie_pozycja)) return true;
+    ++wejscie_pozycja;
+  }
+  return false;
+}
+
+// Consumes the bytes up to the next whitespace or the end of input, and
+// returns the first kNajdluzszeSlowo of them: a view of the input block when
+// the word ends within it, else a copy kept in slowo.
+std::string_view WczytajSlowoCzekajac(char (&slowo)[kNajdluzszeSlowo]) {
+  const char* poczatek = wejscie_pozycja;
+  bool koniec_slowa = PrzejdzSlowoWBloku();
+  std::size_t dlugosc = std::min<std::size_t>(
+      static_cast<std::size_t>(wejscie_pozycja - poczatek), kNajdluzszeSlowo);
+  if (koniec_slowa) return {poczatek, dlugosc};
+  // The word goes on in the next block, which will overwrite this one.
+  std::memcpy(slowo, poczatek, dlugosc);
+  while (!koniec_slowa && DoczytajCzekajac()) {
+    poczatek = wejscie_pozycja;
+    koniec_slowa = PrzejdzSlowoWBloku();
+    const std::size_t dopisz = std::min<std::size_t>(
+        static_cast<std::size_t>(wejscie_pozycja - poczatek),
+        kNajdluzszeSlowo - dlugosc);
+    std::memcpy(slowo + dlugosc, poczatek, dopisz);
+    dlugosc += dopisz;
+  }
+  return {slowo, dlugosc};
+}
+
+// What came where an integer was expected.
+enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
+
+// Reads an integer item into liczba: whitespace, one optional sign, decimal
+// digits; the byte after the digits stays unread. A value beyond
+// std::int32_t arrives as the nearest bound. Without a digit the rest of the
+// word is consumed and liczba is left alone.
+Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
+  if (!PominBialeCzekajac()) return Odczyt::kKoniec;
+  const bool ujemna = *wejscie_pozycja == '-';
+  if (ujemna || *wejscie_pozycja == '+') ++wejscie_pozycja;
+  // Past 2^31 the value fits neither bound, and more digits change nothing.
+  constexpr std::uint64_t kPonadZakres = std::uint64_t{1} << 31 | 1;
+  std::uint64_t wartosc = 0;
+  bool cyfra = false;
+  while (JestBajtCzekajac() && JestCyfra(*wejscie_pozycja)) {
+    cyfra = true;
+    if (wartosc < kPonadZakres) {
+      wartosc =
+          wartosc * 10 + static_cast<std::uint64_t>(*wejscie_pozycja - '0');
+    }
+    ++wejscie_pozycja;
+  }
+  if (!cyfra) {
+    char pominiete[kNajdluzszeSlowo];
+    WczytajSlowoCzekajac(pominiete);
+    return Odczyt::kNieLiczba;
+  }
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::int64_t ze_znakiem = ujemna ? -static_cast<std::int64_t>(wartosc)
+                                         : static_cast<std::int64_t>(wartosc);
+  liczba = static_cast<std::int32_t>(
+      ze_znakiem < kMin ? kMin : (ze_znakiem > kMax ? kMax : ze_znakiem));
+  return Odczyt::kLiczba;
+}
+
+// ---------------------------------------------------------------------------
+// The dialogue and its texts
+// ---------------------------------------------------------------------------
 
 constexpr std::string_view kMenu =
     "Wybierz opcje zamiany jaka cie interesuje:\n"
@@ -40,220 +392,6 @@ constexpr std::string_view kPytanieORzymska =
 constexpr std::string_view kPrzedWynikiem = "Twoja liczba po zamianie to: ";
 constexpr std::string_view kPoWyniku = "\n\n";
 constexpr std::string_view kSkarga = "Podales niepoprawna liczbe!\n\n";
-
-// Roman numeral of 1..4999, by greedy subtraction over the numeral table.
-std::string ZlozLiczbeRzymska(std::int32_t liczba) {
-  std::string wynik;
-  for (std::size_t i = 0; i < std::size(decimal); ++i) {
-    while (decimal[i] <= liczba) {
-      liczba -= decimal[i];
-      wynik += roman[i];
-    }
-  }
-  return wynik;
-}
-
-// Every numeral, indexed by its number (index 0 unused). Written once at
-// start-up, so that a request costs a lookup rather than a walk whose
-// branches the processor cannot predict.
-const std::vector<std::string> kLiczbyRzymskie = [] {
-  std::vector<std::string> liczby(kNajwieksza + 1);
-  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
-    liczby[static_cast<std::size_t>(liczba)] = ZlozLiczbeRzymska(liczba);
-  }
-  return liczby;
-}();
-
-// Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
-// for any other number.
-std::string ArabRzym(std::int32_t liczba) {
-  if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
-  return kLiczbyRzymskie[static_cast<std::size_t>(liczba)];
-}
-
-// Value of one of the letters I V X L C D M (exact code, no case folding);
-// 0 for any other character.
-std::int32_t ZnakNaLiczbe(char znak) {
-  switch (znak) {
-    case 'I': return 1;
-    case 'V': return 5;
-    case 'X': return 10;
-    case 'L': return 50;
-    case 'C': return 100;
-    case 'D': return 500;
-    case 'M': return 1000;
-    default: return 0;
-  }
-}
-
-// Value of a text read right to left: a letter is subtracted when its right
-// neighbour is strictly greater, else added. Never fails: 0 for the empty
-// text, and a value beyond the range of a Number comes back as its largest.
-std::int32_t RzymArab(std::string tekst) {
-  // Each character moves the total by at most 1000, so 64 bits cannot
-  // overflow for any text that fits in an address space.
-  std::int64_t suma = 0;
-  std::int32_t poprzednia = 0;
-  for (auto it = tekst.rbegin(); it != tekst.rend(); ++it) {
-    const std::int32_t wartosc = ZnakNaLiczbe(*it);
-    suma += wartosc < poprzednia ? -wartosc : wartosc;
-    poprzednia = wartosc;
-  }
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(suma, std::numeric_limits<std::int32_t>::max()));
-}
-
-// True exactly when the text is written the way ArabRzym writes its value.
-// Like RzymArab, it takes the text by value and so works on its own copy.
-// cppcheck-suppress passedByValue
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-bool SprawdzPoprawnosc(std::string tekst) {
-  return ArabRzym(RzymArab(tekst)) == tekst;
-}
-
-// Standard output, written to the system in large blocks. A failed write is
-// final: the rest is dropped, and every later flush reports the loss.
-class WyjscieStandardowe : public std::streambuf {
- public:
-  WyjscieStandardowe() { setp(bufor_, bufor_ + sizeof bufor_); }
-
- protected:
-  int_type overflow(int_type znak) override {
-    if (!Oproznij()) return traits_type::eof();
-    if (!traits_type::eq_int_type(znak, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(znak);
-      pbump(1);
-    }
-    return traits_type::not_eof(znak);
-  }
-
-  std::streamsize xsputn(const char* znaki, std::streamsize ile) override {
-    if (ile > epptr() - pptr()) return std::streambuf::xsputn(znaki, ile);
-    std::memcpy(pptr(), znaki, static_cast<std::size_t>(ile));
-    pbump(static_cast<int>(ile));
-    return ile;
-  }
-
-  int sync() override { return Oproznij() ? 0 : -1; }
-
- private:
-  bool Oproznij() {
-    for (const char* reszta = pbase(); reszta < pptr() && !blad_;) {
-      const ssize_t zapisane = write(STDOUT_FILENO, reszta,
-                                     static_cast<std::size_t>(pptr() - reszta));
-      if (zapisane > 0) {
-        reszta += zapisane;
-      } else if (zapisane == 0 || errno != EINTR) {
-        blad_ = true;
-      }
-    }
-    setp(bufor_, bufor_ + sizeof bufor_);
-    return !blad_;
-  }
-
-  char bufor_[1 << 16]{};
-  bool blad_ = false;
-};
-
-// Standard input, read from the system in large blocks. Standard output is
-// flushed before each such read and only then, so that everything written is
-// on the screen whenever the program waits, while requests that are already
-// in the buffer cost no system call.
-class WejscieStandardowe : public std::streambuf {
- public:
-  bool BladOdczytu() const { return blad_; }
-
- protected:
-  int_type underflow() override {
-    if (gptr() == egptr() && !koniec_) Wczytaj();
-    return gptr() < egptr() ? traits_type::to_int_type(*gptr())
-                            : traits_type::eof();
-  }
-
- private:
-  // End of input and read errors are final: nothing is read after either.
-  void Wczytaj() {
-    std::cout.flush();
-    ssize_t przeczytane = 0;
-    do {
-      przeczytane = read(STDIN_FILENO, bufor_, sizeof bufor_);
-    } while (przeczytane < 0 && errno == EINTR);
-    if (przeczytane > 0) {
-      setg(bufor_, bufor_, bufor_ + przeczytane);
-    } else {
-      koniec_ = true;
-      blad_ = przeczytane < 0;
-    }
-  }
-
-  char bufor_[1 << 16]{};
-  bool koniec_ = false;
-  bool blad_ = false;
-};
-
-// Outcome of reading one item where a number is expected.
-enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
-
-const int kKoniecWejscia = std::char_traits<char>::eof();
-
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-bool JestBialy(int znak) {
-  return znak == ' ' || (znak >= '\t' && znak <= '\r');
-}
-
-// Moves past whitespace (biale) or past everything else (!biale); returns
-// the character it stopped at, or kKoniecWejscia.
-int PominZnaki(bool biale) {
-  std::streambuf* const wejscie = std::cin.rdbuf();
-  int znak = wejscie->sgetc();
-  while (znak != kKoniecWejscia && JestBialy(znak) == biale) {
-    znak = wejscie->snextc();
-  }
-  return znak;
-}
-
-// Skips whitespace; false when the input ends (or fails) before another item.
-bool JestNastepnaPozycja() { return PominZnaki(true) != kKoniecWejscia; }
-
-// Replaces slowo with the characters up to the next whitespace or the end.
-void WczytajSlowo(std::string& slowo) {
-  slowo.clear();
-  std::streambuf* const wejscie = std::cin.rdbuf();
-  for (int znak = wejscie->sgetc(); znak != kKoniecWejscia && !JestBialy(znak);
-       znak = wejscie->snextc()) {
-    slowo += static_cast<char>(znak);
-  }
-}
-
-// Drops the rest of the current word, up to the next whitespace or the end.
-void PominReszteSlowa() { PominZnaki(false); }
-
-// Reads an integer item into liczba. A value beyond the range of a Number
-// arrives as the nearest bound; a word that holds no integer is skipped and
-// leaves liczba untouched.
-Odczyt WczytajLiczbe(std::int32_t& liczba) {
-  if (!JestNastepnaPozycja()) return Odczyt::kKoniec;
-  std::int32_t wczytana = 0;
-  std::cin >> wczytana;
-  if (std::cin.fail()) {
-    std::cin.clear();
-    // A failed extraction stores 0 when there were no digits, and the bound
-    // that was passed when the digits did not fit.
-    if (wczytana == 0) {
-      PominReszteSlowa();
-      return Odczyt::kNieLiczba;
-    }
-  }
-  liczba = wczytana;
-  return Odczyt::kLiczba;
-}
-
-// Writes a text as it stands. It goes straight to the output buffer, which
-// itself keeps track of failed writes.
-void Pisz(std::string_view tekst) {
-  std::cout.rdbuf()->sputn(tekst.data(),
-                           static_cast<std::streamsize>(tekst.size()));
-}
 
 void WypiszWynik(std::string_view wartosc) {
   Pisz(kPrzedWynikiem);
@@ -270,11 +408,27 @@ void WypiszWynik(std::int32_t liczba) {
       std::string_view(cyfry, static_cast<std::size_t>(koniec.ptr - cyfry)));
 }
 
-// Choice 2: asks for a number and writes its numeral; false at end of input.
+// Choice 1: asks for a numeral and writes its value or the complaint; false
+// at the end of input.
+bool DialogRzymski() {
+  Pisz(kPytanieORzymska);
+  if (!PominBialeCzekajac()) return false;
+  char slowo[kNajdluzszeSlowo];
+  const std::int32_t liczba = WartoscKanonicznej(WczytajSlowoCzekajac(slowo));
+  if (liczba != 0) {
+    WypiszWynik(liczba);
+  } else {
+    Pisz(kSkarga);
+  }
+  return true;
+}
+
+// Choice 2: asks for a number and writes its numeral, or the complaint for a
+// word without an integer; false at the end of input.
 bool DialogArabski() {
   Pisz(kPytanieOLiczbe);
   std::int32_t liczba = 0;
-  switch (WczytajLiczbe(liczba)) {
+  switch (WczytajLiczbeCzekajac(liczba)) {
     case Odczyt::kKoniec: return false;
     case Odczyt::kNieLiczba: Pisz(kSkarga); break;
     case Odczyt::kLiczba: WypiszWynik(ArabRzym(liczba)); break;
@@ -282,59 +436,24 @@ bool DialogArabski() {
   return true;
 }
 
-// Choice 1: asks for a numeral and writes its value or the complaint; false
-// at end of input, leaving the buffer as it was.
-bool DialogRzymski(std::string& bufor) {
-  Pisz(kPytanieORzymska);
-  if (!JestNastepnaPozycja()) return false;
-  WczytajSlowo(bufor);
-  if (SprawdzPoprawnosc(bufor)) {
-    WypiszWynik(RzymArab(bufor));
-  } else {
-    Pisz(kSkarga);
-  }
-  return true;
-}
-
-// Flushes what is left and turns lost output or a failed read into status 1.
-int Zakoncz(const WejscieStandardowe& wejscie) {
-  if (!std::cout.flush()) {
-    std::cerr << "rzymskie_cyfry: blad zapisu na standardowe wyjscie\n";
-    return EXIT_FAILURE;
-  }
-  if (wejscie.BladOdczytu()) {
-    std::cerr << "rzymskie_cyfry: blad odczytu ze standardowego wejscia\n";
-    return EXIT_FAILURE;
-  }
-  return EXIT_SUCCESS;
-}
-
 }  // namespace
 
+// The menu until the choice 0 or the end of input. A word without an integer
+// and any number but 0, 1 and 2 bring the menu back.
 int main() {
-  // Both standard streams go through buffers of our own; the input buffer
-  // flushes the output whenever the program is about to wait, so no tie is
-  // needed besides. The streams get their own buffers back before exit.
-  WyjscieStandardowe wyjscie;
-  WejscieStandardowe wejscie;
-  std::cin.tie(nullptr);
-  std::streambuf* const poprzednie_wyjscie = std::cout.rdbuf(&wyjscie);
-  std::streambuf* const poprzednie_wejscie = std::cin.rdbuf(&wejscie);
-
-  std::string bufor;
-  std::int32_t wybor = 1;
-  while (wybor != 0) {
+  bool dalej = true;
+  while (dalej) {
     Pisz(kMenu);
-    const Odczyt odczyt = WczytajLiczbe(wybor);
+    std::int32_t wybor = 0;
+    const Odczyt odczyt = WczytajLiczbeCzekajac(wybor);
     if (odczyt == Odczyt::kKoniec) break;
     if (odczyt == Odczyt::kNieLiczba) continue;
-    const bool dalej = wybor == 1   ? DialogRzymski(bufor)
-                       : wybor == 2 ? DialogArabski()
-                                    : true;
-    if (!dalej) break;
+    switch (wybor) {
+      case 0: dalej = false; break;
+      case 1: dalej = DialogRzymski(); break;
+      case 2: dalej = DialogArabski(); break;
+      default: break;
+    }
   }
-  const int status = Zakoncz(wejscie);
-  std::cin.rdbuf(poprzednie_wejscie);
-  std::cout.rdbuf(poprzednie_wyjscie);
-  return status;
+  return Zakoncz();
 }

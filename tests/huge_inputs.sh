@@ -1,40 +1,81 @@
 #!/bin/bash
-# Huge inputs end to end, compared as streams so that nothing big is held in
-# memory: a million mixed requests, and words far longer than any numeral.
+# Huge inputs and tight limits end to end, compared as streams so that nothing
+# big is held in memory: a million mixed requests, items that straddle the
+# program's 64 KiB input block, words far longer than any numeral (one of
+# 1 GiB under a memory limit), and a run on a 64 KiB stack.
 #   huge_inputs.sh PROGRAM
+# With RZYMSKIE_CYFRY_SANITIZE=ON in the environment the memory limit is left
+# out, since the sanitizers reserve far more address space than any limit.
 set -u
 program=$1
-here=$(dirname "$0")
-failures=0
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
 
-# check NAME: the program's stdout on the pipe in must equal the file in fd 3.
+# check NAME [ULIMIT_OPTION VALUE]: the program, under that limit if given,
+# reads standard input; its output must equal the file on fd 3, its status 0.
 check() {
-  local name=$1 status
-  "$program" | cmp - /dev/fd/3
-  status=("${PIPESTATUS[@]}")
+  local name=$1
+  shift
+  (
+    [ $# -eq 0 ] || ulimit "$@" || exit 99
+    exec "$program"
+  ) | cmp - /dev/fd/3
+  local status=("${PIPESTATUS[@]}")
   if [ "${status[0]}" -ne 0 ] || [ "${status[1]}" -ne 0 ]; then
     echo "$name: program status ${status[0]}, cmp status ${status[1]}"
-    failures=$((failures + 1))
+    fail=1
   fi
 }
 
-python3 "$here/batch.py" requests 1000000 1 |
-  check "a million requests" 3< <(python3 "$here/batch.py" answers 1000000 1)
+# texts EXPR: writes the bytes of a Python expression over the program's
+# texts (MENU, NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT, result(...)).
+texts() {
+  PYTHONPATH=$here python3 -c "import sys
+from dialog_texts import *
+sys.stdout.buffer.write($1)"
+}
+
+check "a million requests" < <(python3 "$here/batch.py" requests 1000000 1) \
+  3< <(python3 "$here/batch.py" answers 1000000 1)
+
+# Items across the boundary between two blocks: the input comes from a file,
+# so that each read fills a whole block of 65536 bytes. Padding puts a
+# numeral across the first boundary, a sign just before the second and its
+# digits after it, and a number of 70,002 digits across the third.
+texts 'b"1" + b" " * 65530 + b"MMMMCMXCIX 2" + b"\n" * 65528 + b"-0000000007 2 " + b"0" * 70000 + b"14 0"' \
+  >"$tmp/blocks.in"
+check "items across blocks" <"$tmp/blocks.in" \
+  3< <(texts 'MENU + NUMERAL_PROMPT + result(b"4999") + MENU + NUMBER_PROMPT + result(OUT_OF_RANGE) + MENU + NUMBER_PROMPT + result(b"XIV") + MENU')
 
 # A word whose letters add up past the largest integer, then a word of
 # 64 MiB: both are refused, and the dialogue goes on.
-long_word_answers() {
-  PYTHONPATH=$here python3 -c 'import sys
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, result
-sys.stdout.buffer.write(MENU + 2 * (NUMERAL_PROMPT + COMPLAINT + MENU) +
-                        NUMBER_PROMPT + result(b"VII") + MENU)'
-}
-{
+long_words() {
   printf '1\n'
   head -c 2147484 /dev/zero | tr '\0' M
   printf '\n1 '
   yes MCMXCIV | tr -d '\n' | head -c $((64 * 1024 * 1024))
   printf '\n2 7\n0\n'
-} | check "long words" 3< <(long_word_answers)
+}
+check "long words" < <(long_words) \
+  3< <(texts '2 * (MENU + NUMERAL_PROMPT + COMPLAINT) + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
 
-[ "$failures" -eq 0 ]
+# A word of 1 GiB in 64 MiB of address space: only its start is kept.
+gib_word() {
+  printf '1 MMMMCMXCIX'
+  head -c $((1024 * 1024 * 1024)) /dev/zero | tr '\0' I
+  printf ' 2 7 0'
+}
+if [ "${RZYMSKIE_CYFRY_SANITIZE:-OFF}" = ON ]; then
+  echo "a word of 1 GiB under a memory limit: left out under the sanitizers"
+else
+  check "a word of 1 GiB under ulimit -v" -v $((64 * 1024)) < <(gib_word) \
+    3< <(texts 'MENU + NUMERAL_PROMPT + COMPLAINT + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
+fi
+
+# A stack of 64 KiB is enough.
+check "a 64 KiB stack" -s 64 < <(printf '2 14 1 XIV 0') \
+  3< <(texts 'MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMERAL_PROMPT + result(b"14") + MENU')
+
+exit $fail

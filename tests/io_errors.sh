@@ -37,6 +37,13 @@ expect "full disk, long session" 1 1
 printf '2 14 0\n' | "$program" >&- 2>"$tmp/err"; status=$?
 expect "closed stdout" 1 1
 
+# Once output is lost the program reads no more: endless input still ends it,
+# at once (status 124 means that timeout had to stop it).
+yes '2 14' | timeout 10 "$program" >/dev/full 2>"$tmp/err"; status=$?
+expect "full disk, endless input" 1 1
+yes '2 14' | timeout 10 "$program" >&- 2>"$tmp/err"; status=$?
+expect "closed stdout, endless input" 1 1
+
 # Standard input that cannot be read: the menu is written, then the failure.
 "$program" </ >"$tmp/out" 2>"$tmp/err"; status=$?
 expect "stdin is a directory" 1 1
