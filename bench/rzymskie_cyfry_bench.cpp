@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#define main rzymskie_cyfry_main
-// The program is one file; its functions are compiled in here.
-#include "rzymskie_cyfry.cpp"  // NOLINT(bugprone-suspicious-include)
-#undef main
+#include "program.h"
 
 namespace {
 

@@ -6,11 +6,7 @@
 #include <string>
 
 #include "kanoniczne.h"
-
-#define main rzymskie_cyfry_main
-// The program is one file; its functions are compiled in here.
-#include "rzymskie_cyfry.cpp"  // NOLINT(bugprone-suspicious-include)
-#undef main
+#include "program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane,
                                       std::size_t rozmiar) {

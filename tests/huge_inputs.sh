@@ -1,16 +1,13 @@
 #!/bin/bash
 # Huge inputs and tight limits end to end, compared as streams so that nothing
-# big is held in memory: a million mixed requests, items that straddle the
-# program's 64 KiB input block, words far longer than any numeral (one of
-# 1 GiB under a memory limit), and a run on a 64 KiB stack.
-#   huge_inputs.sh PROGRAM
+# big is held in memory: a million mixed requests, words far longer than any
+# numeral (one of 1 GiB under a memory limit), and a run on a 64 KiB stack.
+#   huge_inputs.sh PROGRAM [ARG...]
 # With RZYMSKIE_CYFRY_SANITIZE=ON in the environment the memory limit is left
 # out, since the sanitizers reserve far more address space than any limit.
 set -u
-program=$1
+program=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 fail=0
 
 # check NAME [ULIMIT_OPTION VALUE]: the program, under that limit if given,
@@ -20,7 +17,7 @@ check() {
   shift
   (
     [ $# -eq 0 ] || ulimit "$@" || exit 99
-    exec "$program"
+    exec "${program[@]}"
   ) | cmp - /dev/fd/3
   local status=("${PIPESTATUS[@]}")
   if [ "${status[0]}" -ne 0 ] || [ "${status[1]}" -ne 0 ]; then
@@ -39,15 +36,6 @@ sys.stdout.buffer.write($1)"
 
 check "a million requests" < <(python3 "$here/batch.py" requests 1000000 1) \
   3< <(python3 "$here/batch.py" answers 1000000 1)
-
-# Items across the boundary between two blocks: the input comes from a file,
-# so that each read fills a whole block of 65536 bytes. Padding puts a
-# numeral across the first boundary, a sign just before the second and its
-# digits after it, and a number of 70,002 digits across the third.
-texts 'b"1" + b" " * 65530 + b"MMMMCMXCIX 2" + b"\n" * 65528 + b"-0000000007 2 " + b"0" * 70000 + b"14 0"' \
-  >"$tmp/blocks.in"
-check "items across blocks" <"$tmp/blocks.in" \
-  3< <(texts 'MENU + NUMERAL_PROMPT + result(b"4999") + MENU + NUMBER_PROMPT + result(OUT_OF_RANGE) + MENU + NUMBER_PROMPT + result(b"XIV") + MENU')
 
 # A word whose letters add up past the largest integer, then a word of
 # 64 MiB: both are refused, and the dialogue goes on.

@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "kanoniczne.h"
-
-#define main rzymskie_cyfry_main
-#include "rzymskie_cyfry.cpp"  // NOLINT(bugprone-suspicious-include)
-#undef main
+#include "program.h"
 
 namespace {
 

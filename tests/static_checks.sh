@@ -1,19 +1,25 @@
 #!/bin/bash
-# Static checks of every C++ source: clang-tidy (checks in .clang-tidy),
-# cppcheck, and clang-format (style in .clang-format).
-#   static_checks.sh clang-tidy|cppcheck|clang-format
+# Static checks of every C++ source: clang-tidy (checks in .clang-tidy, flags
+# from the build folder's compile_commands.json), cppcheck, and clang-format
+# (style in .clang-format).
+#   static_checks.sh clang-tidy|cppcheck|clang-format BUILD_DIR
 set -u
+tool=$1
+build=$2
 cd "$(dirname "$0")/.."
 shopt -s nullglob
 units=(rzymskie_cyfry.cpp tests/*.cpp fuzz/*.cpp bench/*.cpp)
 headers=(tests/*.h)
+fail=0
 
-case $1 in
+case $tool in
   clang-tidy)
-    # Headers are checked where the sources include them.
-    clang-tidy --quiet "${units[@]}" -- -std=c++17 -I. -Itests 2>&1 |
-      grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed|^Use -header-filter'
-    exit "${PIPESTATUS[0]}"
+    # Headers are checked where the sources include them. A source that the
+    # build folder does not compile (the fuzz targets, say) borrows the
+    # flags of its nearest neighbour there.
+    clang-tidy --quiet -p "$build" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || fail=1
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed|^Use -header-filter' \
+      "$build/clang-tidy.log"
     ;;
   cppcheck)
     # The GoogleTest and Google Benchmark files are left to clang-tidy:
@@ -21,9 +27,14 @@ case $1 in
     # TEST as a syntax error.
     cppcheck --enable=warning,style,performance,portability --std=c++17 \
       --language=c++ --inline-suppr --error-exitcode=1 -q -I. -Itests \
-      rzymskie_cyfry.cpp fuzz/*.cpp
+      rzymskie_cyfry.cpp fuzz/*.cpp bench/najmniejszy.cpp || fail=1
     ;;
   clang-format)
-    clang-format --dry-run --Werror "${units[@]}" "${headers[@]}"
+    clang-format --dry-run --Werror "${units[@]}" "${headers[@]}" || fail=1
+    ;;
+  *)
+    echo "static_checks.sh: unknown tool $tool"
+    fail=1
     ;;
 esac
+exit $fail

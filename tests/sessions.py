@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""End-to-end sessions, one row each: a name, the input, the reply expected
+on standard output (written from the program's texts, never taken from the
+program), and the exit status and standard error expected (0 and nothing,
+unless the row says otherwise).
+
+The input reaches the program from a file, as a redirected file would, so
+that every read fills a whole 64 KiB block and the rows that pad their input
+put items exactly across the program's block boundaries.
+
+    sessions.py --list               the names of the rows, one a line
+    sessions.py NAME PROGRAM [ARG]   runs one row through PROGRAM [ARG...]
+"""
+import subprocess
+import sys
+import tempfile
+
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
+
+
+def numeral_for(value):
+    """The reply to choice 2 answered with a number: the numeral, the menu."""
+    return NUMBER_PROMPT + result(value) + MENU
+
+
+def number_for(value):
+    """The reply to choice 1 answered with a valid numeral."""
+    return NUMERAL_PROMPT + result(value) + MENU
+
+
+NUMBER_REFUSED = NUMBER_PROMPT + COMPLAINT + MENU
+NUMERAL_REFUSED = NUMERAL_PROMPT + COMPLAINT + MENU
+
+# (name, input, expected output[, status[, stderr]])
+SESSIONS = [
+    # The menu and its choices.
+    ("koniec_po_zerze", b"0\n", MENU),
+    ("zero_bez_konca_linii", b"0", MENU),
+    ("zero_ze_znakiem_i_zerami", b"-0\n", MENU),
+    ("inny_wybor", b"3\n0\n", MENU + MENU),
+    ("inne_wybory", b"12\n-1\n00\n", 3 * MENU),
+    ("reszta_nieczytana", b"0 2 14\n", MENU),
+    ("wybor_ze_znakiem_i_zerami", b"+2 14\n002 14\n2 +0014\n0\n", MENU + 3 * numeral_for(b"XIV")),
+    ("biale_znaki", b"\n\n  \t 2\n\n\t 14\n\x0b\x0c 0\n", MENU + numeral_for(b"XIV")),
+    ("koniec_linii_crlf", b"2\r\n14\r\n1\r\nXIV\r\n0\r\n",
+     MENU + numeral_for(b"XIV") + number_for(b"14")),
+    # Bad input at the menu: a word without an integer is skipped, a number
+    # beyond 32 bits is the nearest bound, the rest of a word stays.
+    ("menu_slowo_pominiete", b"abc\n+\n- 2 7\nXIV\n0\n", 4 * MENU + numeral_for(b"VII") + MENU),
+    ("menu_znak_na_koncu", b"+", MENU + MENU),
+    ("menu_przepelnienie", b"99999999999\n-99999999999 2147483648 0\n", 4 * MENU),
+    ("menu_przepelnienie_z_reszta", b"99999999999abc 0\n", 3 * MENU),
+    ("menu_liczba_z_reszta_slowa", b"12abc 2 7 0\n", 3 * MENU + numeral_for(b"VII")),
+    # Choice 2: numbers to numerals.
+    ("arabska_xiv", b"2\n14\n0\n", MENU + numeral_for(b"XIV")),
+    ("arabska_w_jednej_linii", b"2 14 0\n", MENU + numeral_for(b"XIV")),
+    ("arabska_graniczne", b"2\n4999\n2\n1\n2\n4\n2\n4888\n0\n",
+     MENU + numeral_for(b"MMMMCMXCIX") + numeral_for(b"I") + numeral_for(b"IV") +
+     numeral_for(b"MMMMDCCCLXXXVIII")),
+    ("arabska_poza_zakresem", b"2\n0\n2\n-7\n2\n5000\n0\n", MENU + 3 * numeral_for(OUT_OF_RANGE)),
+    ("liczba_przepelnienie",
+     b"2\n99999999999\n2\n-99999999999\n2\n2147483647\n2\n-2147483648\n0\n",
+     MENU + 4 * numeral_for(OUT_OF_RANGE)),
+    ("liczba_nie_liczba", b"2\nabc\n2\nXIV\n2\n+\n2 - 7\n0\n", MENU + 4 * NUMBER_REFUSED + MENU),
+    ("liczba_z_reszta_slowa", b"2\n12abc\n0\n", MENU + numeral_for(b"XII") + MENU),
+    ("liczba_znak_na_koncu", b"2\n-", MENU + NUMBER_REFUSED),
+    # Choice 1: numerals to numbers; only the canonical form is valid.
+    ("rzymska_xiv", b"1\nXIV\n0\n", MENU + number_for(b"14")),
+    ("rzymska_poprawne", b"1\nMMMMCMXCIX\n1\nI\n1\nIV\n1\nMMMMDCCCLXXXVIII\n0\n",
+     MENU + number_for(b"4999") + number_for(b"1") + number_for(b"4") + number_for(b"4888")),
+    ("rzymska_niepoprawne", b"1\nIIII\n1\nMMMMM\n1\nIC\n1\nxiv\n1\nXIV,\n1\nXiv\n0\n",
+     MENU + 6 * NUMERAL_REFUSED),
+    ("rzymska_cyfry_i_znak", b"1\n14\n1\n-XIV\n0\n", MENU + 2 * NUMERAL_REFUSED),
+    ("rzymska_bajty_nietypowe", b"1\nX\x00IV\n1\n\xc3\xb3\n1\nXIV\xff\n1\n\x00\n0\n",
+     MENU + 4 * NUMERAL_REFUSED),
+    # A 16-byte canonical prefix does not make a 17-byte word valid.
+    ("rzymska_17_bajtow", b"1\nMMMMDCCCLXXXVIIII\n1 MMMMDCCCLXXXVIIIX\n1 MMMMDCCCLXXXVIII\n0\n",
+     MENU + 2 * NUMERAL_REFUSED + number_for(b"4888")),
+    ("rzymska_spacje_przed", b"1\n   XIV\n1\n\n\t\n  IX\n0\n", MENU + number_for(b"14") + number_for(b"9")),
+    ("rzymska_w_linii_wyboru", b"1 XIV\n1XIV\n0\n", MENU + 2 * number_for(b"14")),
+    ("rzymska_potem_wybor", b"1\nXIV 2 7\n0\n", MENU + number_for(b"14") + numeral_for(b"VII")),
+    ("rzymska_na_koncu_wejscia", b"1\nXIV", MENU + number_for(b"14")),
+    # The end of input, wherever the program waits, ends it with status 0.
+    ("koniec_pusty_strumien", b"", MENU),
+    ("koniec_same_biale_znaki", b"  \n\t\n", MENU),
+    ("koniec_przy_liczbie", b"2\n", MENU + NUMBER_PROMPT),
+    ("koniec_przy_rzymskiej", b"1\n", MENU + NUMERAL_PROMPT),
+    ("koniec_bez_powtorki_slowa", b"1 XIV\n1\n", MENU + number_for(b"14") + NUMERAL_PROMPT),
+    # Items across the boundaries of the 64 KiB input block: a numeral
+    # across the first, a sign just before the second with its digits after
+    # it, a number of 70,002 digits across the third, and a 20-byte word
+    # whose first 17 bytes end just before the fourth.
+    ("bloki_wejscia",
+     b"1" + b" " * 65530 + b"MMMMCMXCIX 2" + b"\n" * 65528 + b"-0000000007 2 " + b"0" * 70000 +
+     b"14 1" + b" " * 61038 + b"MMMMDCCCLXXXVIIIIIII 0",
+     MENU + number_for(b"4999") + numeral_for(OUT_OF_RANGE) + numeral_for(b"XIV") +
+     NUMERAL_REFUSED),
+]
+
+
+def run(row, command):
+    name, stdin, expected = row[:3]
+    status = row[3] if len(row) > 3 else 0
+    stderr = row[4] if len(row) > 4 else b""
+    with tempfile.TemporaryFile() as source:
+        source.write(stdin)
+        source.seek(0)
+        done = subprocess.run(command, stdin=source, capture_output=True, timeout=60)
+    failures = []
+    if done.stdout != expected:
+        failures.append(f"{name}: standard output differs\n  expected {expected!r}\n"
+                        f"  got      {done.stdout!r}")
+    if done.stderr != stderr:
+        failures.append(f"{name}: standard error {done.stderr!r}, expected {stderr!r}")
+    if done.returncode != status:
+        failures.append(f"{name}: exit status {done.returncode}, expected {status}")
+    return failures
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(row[0] for row in SESSIONS))
+        return 0
+    name, command = sys.argv[1], sys.argv[2:]
+    rows = [row for row in SESSIONS if row[0] == name]
+    if len(rows) != 1 or not command:
+        sys.exit(f"usage: sessions.py --list | NAME PROGRAM [ARG...]; no row {name!r}")
+    failures = run(rows[0], command)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
