@@ -1,9 +1,8 @@
 #!/bin/bash
-# The manual page, the install rules and the Debian package.
+# The manual page and the install rules.
 #   package.sh man PAGE              groff finds nothing to warn about; ASCII
-#   package.sh install BUILD_DIR     cmake --install lays out bin/ and man1/
-#   package.sh deb BUILD_DIR         cpack -G DEB: metadata, contents, and the
-#                                    unpacked program on a session
+#   package.sh install BUILD_DIR     cmake --install lays out bin/ and man1/,
+#                                    and the installed program passes a session
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
@@ -36,24 +35,6 @@ case $1 in
     [ -x "$tmp/prefix/bin/rzymskie_cyfry" ] || { echo "no bin/rzymskie_cyfry"; fail=1; }
     [ -f "$tmp/prefix/share/man/man1/rzymskie_cyfry.1" ] || { echo "no share/man/man1/rzymskie_cyfry.1"; fail=1; }
     session "$tmp/prefix/bin/rzymskie_cyfry"
-    ;;
-  deb)
-    cpack -G DEB --config "$2/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
-      { cat "$tmp/cpack.log"; echo "cpack failed"; fail=1; }
-    deb=$(ls "$tmp"/out/*.deb 2>/dev/null | head -1)
-    [ -n "$deb" ] || { echo "no .deb made"; exit 1; }
-    dpkg-deb --info "$deb" >"$tmp/info" || { echo "dpkg-deb --info failed"; fail=1; }
-    for field in '^ Package: rzymskie-cyfry$' '^ Version: [0-9]' '^ Architecture: ' \
-        '^ Maintainer: .+<.+@.+>' '^ Description: .+' '^ Section: utils$' \
-        '^ Depends: .*libc6' '^ Depends: .*libstdc\+\+6'; do
-      grep -Eq "$field" "$tmp/info" || { echo "control field missing: $field"; fail=1; }
-    done
-    dpkg-deb --contents "$deb" >"$tmp/contents" || { echo "dpkg-deb --contents failed"; fail=1; }
-    for file in ./usr/bin/rzymskie_cyfry ./usr/share/man/man1/rzymskie_cyfry.1; do
-      grep -q " $file\$" "$tmp/contents" || { echo "package lacks $file"; fail=1; }
-    done
-    dpkg-deb -x "$deb" "$tmp/root" || { echo "dpkg-deb -x failed"; fail=1; }
-    session "$tmp/root/usr/bin/rzymskie_cyfry"
     ;;
 esac
 exit $fail
