@@ -5,8 +5,12 @@
 // layer over the system's read and write, then the dialogue with the texts it
 // writes, and main last.
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -158,6 +162,47 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
 // over the system's read and write
 // ---------------------------------------------------------------------------
 
+// The system underneath, the one place that differs between platforms:
+// POSIX read, write and poll, or the C runtime's _read and _write on Windows,
+// where the standard streams stay in text mode (a line feed leaves as CR LF,
+// CR LF reads as a line feed, Ctrl-Z as the end of input). Reads and writes
+// return what the system returns: a count, or -1 with errno set.
+#ifdef _WIN32
+constexpr int kWejscieStd = 0;
+constexpr int kWyjscieStd = 1;
+constexpr int kBledyStd = 2;
+
+std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
+  return _read(fd, dokad, static_cast<unsigned int>(ile));
+}
+std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
+  return _write(fd, skad, static_cast<unsigned int>(ile));
+}
+// Windows' standard streams are never non-blocking: nothing to wait for.
+void CzekajNaWejscie() {}
+void CzekajNaWyjscie() {}
+#else
+constexpr int kWejscieStd = STDIN_FILENO;
+constexpr int kWyjscieStd = STDOUT_FILENO;
+constexpr int kBledyStd = STDERR_FILENO;
+
+std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
+  return read(fd, dokad, ile);
+}
+std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
+  return write(fd, skad, ile);
+}
+// Waits until fd is ready for zdarzenie (POLLIN or POLLOUT); for descriptors
+// left non-blocking by whoever started the program.
+void CzekajNa(int fd, short zdarzenie) {
+  pollfd opis{fd, zdarzenie, 0};
+  while (poll(&opis, 1, -1) < 0 && (errno == EINTR || errno == EAGAIN)) {
+  }
+}
+void CzekajNaWejscie() { CzekajNa(kWejscieStd, POLLIN); }
+void CzekajNaWyjscie() { CzekajNa(kWyjscieStd, POLLOUT); }
+#endif
+
 // The capacity of a pipe; smaller and larger blocks measured slower.
 constexpr std::size_t kBlok = std::size_t{1} << 16;
 
@@ -173,7 +218,8 @@ bool blad_odczytu = false;
 // Writes a whole line on standard error, as far as that goes.
 void PiszNaBledy(std::string_view linia) {
   while (!linia.empty()) {
-    const ssize_t zapisane = write(STDERR_FILENO, linia.data(), linia.size());
+    const std::ptrdiff_t zapisane =
+        PiszDoSystemu(kBledyStd, linia.data(), linia.size());
     if (zapisane <= 0 && errno != EINTR) return;
     if (zapisane > 0) linia.remove_prefix(static_cast<std::size_t>(zapisane));
   }
@@ -186,26 +232,18 @@ void PiszNaBledy(std::string_view linia) {
   std::exit(EXIT_FAILURE);
 }
 
-// Waits until fd is ready for zdarzenie (POLLIN or POLLOUT); for descriptors
-// left non-blocking by whoever started the program.
-void CzekajNa(int fd, short zdarzenie) {
-  pollfd opis{fd, zdarzenie, 0};
-  while (poll(&opis, 1, -1) < 0 && (errno == EINTR || errno == EAGAIN)) {
-  }
-}
-
 // Writes all pending output, waiting as long as standard output is not
 // ready; a lasting failure ends the run with status 1.
 void WyslijWyjscieCzekajac() {
   const char* reszta = wyjscie;
   std::size_t ile = wyjscie_zajete;
   while (ile > 0) {
-    const ssize_t zapisane = write(STDOUT_FILENO, reszta, ile);
+    const std::ptrdiff_t zapisane = PiszDoSystemu(kWyjscieStd, reszta, ile);
     if (zapisane > 0) {
       reszta += zapisane;
       ile -= static_cast<std::size_t>(zapisane);
     } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      CzekajNa(STDOUT_FILENO, POLLOUT);
+      CzekajNaWyjscie();
     } else if (zapisane == 0 || errno != EINTR) {
       BladZapisu();
     }
@@ -247,14 +285,15 @@ bool DoczytajCzekajac() {
   if (wejscie_skonczone) return false;
   WyslijWyjscieCzekajac();
   while (true) {
-    const ssize_t przeczytane = read(STDIN_FILENO, wejscie, sizeof wejscie);
+    const std::ptrdiff_t przeczytane =
+        CzytajZSystemu(kWejscieStd, wejscie, sizeof wejscie);
     if (przeczytane > 0) {
       wejscie_pozycja = wejscie;
       wejscie_koniec = wejscie + przeczytane;
       return true;
     }
     if (przeczytane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      CzekajNa(STDIN_FILENO, POLLIN);
+      CzekajNaWejscie();
     } else if (przeczytane == 0 || errno != EINTR) {
       wejscie_skonczone = true;
       blad_odczytu = przeczytane < 0;

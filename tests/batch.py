@@ -13,7 +13,7 @@ of the program.
 import random
 import sys
 
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, as_written, result
 
 GROUPS = [
     ["", "M", "MM", "MMM", "MMMM"],
@@ -62,15 +62,17 @@ def main():
     what, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     out = sys.stdout.buffer
     index = 0 if what == "requests" else 1
+    # The answers as they reach a reader (CR LF on Windows).
+    emit = (lambda text: out.write(as_written(text))) if index == 1 else out.write
     if index == 1:
-        out.write(MENU)
+        emit(MENU)
     chunk = []
     for pair in requests_and_answers(count, seed):
         chunk.append(pair[index])
         if len(chunk) == 4096:
-            out.write(b"".join(chunk))
+            emit(b"".join(chunk))
             chunk.clear()
-    out.write(b"".join(chunk))
+    emit(b"".join(chunk))
     if index == 0:
         out.write(b"0\n")
     out.flush()

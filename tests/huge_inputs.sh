@@ -3,8 +3,9 @@
 # big is held in memory: a million mixed requests, words far longer than any
 # numeral (one of 1 GiB under a memory limit), and a run on a 64 KiB stack.
 #   huge_inputs.sh PROGRAM [ARG...]
-# With RZYMSKIE_CYFRY_SANITIZE=ON in the environment the memory limit is left
-# out, since the sanitizers reserve far more address space than any limit.
+# The limits are left out with RZYMSKIE_CYFRY_SANITIZE=ON in the environment
+# (the sanitizers reserve far more address space than any limit) and with
+# RZYMSKIE_CYFRY_EMULATED=1 (they would bind the emulator, not the program).
 set -u
 program=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,7 +32,7 @@ check() {
 texts() {
   PYTHONPATH=$here python3 -c "import sys
 from dialog_texts import *
-sys.stdout.buffer.write($1)"
+sys.stdout.buffer.write(as_written($1))"
 }
 
 check "a million requests" < <(python3 "$here/batch.py" requests 1000000 1) \
@@ -49,21 +50,20 @@ long_words() {
 check "long words" < <(long_words) \
   3< <(texts '2 * (MENU + NUMERAL_PROMPT + COMPLAINT) + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
 
-# A word of 1 GiB in 64 MiB of address space: only its start is kept.
+# A word of 1 GiB in 64 MiB of address space, of which only the start is
+# kept; and a stack of 64 KiB is enough.
 gib_word() {
   printf '1 MMMMCMXCIX'
   head -c $((1024 * 1024 * 1024)) /dev/zero | tr '\0' I
   printf ' 2 7 0'
 }
-if [ "${RZYMSKIE_CYFRY_SANITIZE:-OFF}" = ON ]; then
-  echo "a word of 1 GiB under a memory limit: left out under the sanitizers"
+if [ "${RZYMSKIE_CYFRY_SANITIZE:-OFF}" = ON ] || [ -n "${RZYMSKIE_CYFRY_EMULATED:-}" ]; then
+  echo "skipped here: a word of 1 GiB under a memory limit, a 64 KiB stack"
 else
   check "a word of 1 GiB under ulimit -v" -v $((64 * 1024)) < <(gib_word) \
     3< <(texts 'MENU + NUMERAL_PROMPT + COMPLAINT + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
+  check "a 64 KiB stack" -s 64 < <(printf '2 14 1 XIV 0') \
+    3< <(texts 'MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMERAL_PROMPT + result(b"14") + MENU')
 fi
-
-# A stack of 64 KiB is enough.
-check "a 64 KiB stack" -s 64 < <(printf '2 14 1 XIV 0') \
-  3< <(texts 'MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMERAL_PROMPT + result(b"14") + MENU')
 
 exit $fail

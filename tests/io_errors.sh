@@ -7,6 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
+# On Windows standard error is in text mode too: its line ends in CR LF.
+cr=
+[ -z "${RZYMSKIE_CYFRY_WINDOWS:-}" ] || cr=$'\r'
 
 # expect NAME STATUS STDERR_LINES: checks the last run's status and stderr.
 expect() {
@@ -21,7 +24,7 @@ expect() {
     cat "$tmp/err"
     fail=1
   fi
-  if [ "$want_lines" -eq 1 ] && ! grep -q '^rzymskie_cyfry: [ -~]*$' "$tmp/err"; then
+  if [ "$want_lines" -eq 1 ] && ! grep -q "^rzymskie_cyfry: [ -~]*$cr\$" "$tmp/err"; then
     echo "$name: the stderr line is not 'rzymskie_cyfry: ...' in plain ASCII"
     cat "$tmp/err"
     fail=1
@@ -29,8 +32,8 @@ expect() {
 }
 
 PYTHONPATH=$here python3 -c 'import sys
-from dialog_texts import MENU
-sys.stdout.buffer.write(MENU)' >"$tmp/menu"
+from dialog_texts import MENU, as_written
+sys.stdout.buffer.write(as_written(MENU))' >"$tmp/menu"
 
 if [ -c /dev/full ]; then
   # A full disk: a short session, and one long enough to fill any buffer.
@@ -47,8 +50,13 @@ if [ -c /dev/full ]; then
   status=$?
   expect "full disk, long session" 1 1
 
-  # Once output is lost the program reads no more: endless input still ends
-  # it, at once (status 124 means that timeout had to stop it).
+fi
+
+# Once output is lost the program reads no more: endless input still ends
+# it, at once (status 124 means that timeout had to stop it).
+if ! command -v timeout >/dev/null; then
+  echo "skipped here, with no timeout command: endless input after lost output"
+elif [ -c /dev/full ]; then
   yes '2 14' | timeout 10 "$@" >/dev/full 2>"$tmp/err"
   status=$?
   expect "full disk, endless input" 1 1
@@ -58,9 +66,11 @@ fi
 printf '2 14 0\n' | "$@" >&- 2>"$tmp/err"
 status=$?
 expect "closed stdout" 1 1
-yes '2 14' | timeout 10 "$@" >&- 2>"$tmp/err"
-status=$?
-expect "closed stdout, endless input" 1 1
+if command -v timeout >/dev/null; then
+  yes '2 14' | timeout 10 "$@" >&- 2>"$tmp/err"
+  status=$?
+  expect "closed stdout, endless input" 1 1
+fi
 
 # Standard input that cannot be read: the menu is written, then the failure.
 "$@" </ >"$tmp/out" 2>"$tmp/err"

@@ -8,7 +8,7 @@ program must wait for them, not take "try again" for an error.
 
 Each must give the complete output, nothing on standard error and status 0.
 
-    nonblocking.py PROGRAM
+    nonblocking.py PROGRAM [ARG...]
 """
 import os
 import subprocess
@@ -18,7 +18,7 @@ import threading
 import time
 
 from batch import requests_and_answers
-from dialog_texts import MENU, NUMBER_PROMPT, NUMERAL_PROMPT, result
+from dialog_texts import MENU, NUMBER_PROMPT, NUMERAL_PROMPT, as_written, result
 
 TIMEOUT = 30
 
@@ -26,7 +26,7 @@ TIMEOUT = 30
 def late_input(program):
     read_end, write_end = os.pipe()
     os.set_blocking(read_end, False)
-    proc = subprocess.Popen([program], stdin=read_end, stdout=subprocess.PIPE,
+    proc = subprocess.Popen(program, stdin=read_end, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     os.close(read_end)
 
@@ -57,7 +57,7 @@ def slow_reader(program):
     with tempfile.TemporaryFile() as stdin:
         stdin.write(requests)
         stdin.seek(0)
-        proc = subprocess.Popen([program], stdin=stdin, stdout=write_end,
+        proc = subprocess.Popen(program, stdin=stdin, stdout=write_end,
                                 stderr=subprocess.PIPE)
     os.close(write_end)
     out = b""
@@ -76,6 +76,7 @@ def slow_reader(program):
 
 
 def check(name, status, out, err, expected):
+    expected = as_written(expected)
     failures = []
     if status != 0:
         failures.append(f"{name}: exit status {status}, expected 0")
@@ -89,7 +90,7 @@ def check(name, status, out, err, expected):
 
 
 def main():
-    program = sys.argv[1]
+    program = sys.argv[1:]
     failures = late_input(program) + slow_reader(program)
     for failure in failures:
         print(failure)

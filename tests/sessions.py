@@ -2,7 +2,9 @@
 """End-to-end sessions, one row each: a name, the input, the reply expected
 on standard output (written from the program's texts, never taken from the
 program), and the exit status and standard error expected (0 and nothing,
-unless the row says otherwise).
+unless the row says otherwise). Where Windows really differs, the reply is
+a pair: (elsewhere, on Windows). On Windows every line feed of the reply
+leaves as CR LF, and is compared so.
 
 The input reaches the program from a file, as a redirected file would, so
 that every read fills a whole 64 KiB block and the rows that pad their input
@@ -15,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
+from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
+                          as_written, result)
 
 
 def numeral_for(value):
@@ -44,6 +47,9 @@ SESSIONS = [
     ("biale_znaki", b"\n\n  \t 2\n\n\t 14\n\x0b\x0c 0\n", MENU + numeral_for(b"XIV")),
     ("koniec_linii_crlf", b"2\r\n14\r\n1\r\nXIV\r\n0\r\n",
      MENU + numeral_for(b"XIV") + number_for(b"14")),
+    # Ctrl-Z is a word like any other, but ends the input on Windows.
+    ("ctrl_z", b"2 14\n\x1a\n2 7\n0\n",
+     (MENU + numeral_for(b"XIV") + MENU + numeral_for(b"VII"), MENU + numeral_for(b"XIV"))),
     # Bad input at the menu: a word without an integer is skipped, a number
     # beyond 32 bits is the nearest bound, the rest of a word stays.
     ("menu_slowo_pominiete", b"abc\n+\n- 2 7\nXIV\n0\n", 4 * MENU + numeral_for(b"VII") + MENU),
@@ -100,6 +106,9 @@ SESSIONS = [
 
 def run(row, command):
     name, stdin, expected = row[:3]
+    if isinstance(expected, tuple):
+        expected = expected[1] if WINDOWS else expected[0]
+    expected = as_written(expected)
     status = row[3] if len(row) > 3 else 0
     stderr = row[4] if len(row) > 4 else b""
     with tempfile.TemporaryFile() as source:

@@ -7,7 +7,7 @@ Before each answer the whole reply to the previous one must already be there
 follow it. End of input at the menu (Ctrl-D on the terminal, a closed pipe)
 must end the program with status 0.
 
-    terminal.py PROGRAM
+    terminal.py PROGRAM [ARG...]
 """
 import os
 import select
@@ -16,7 +16,8 @@ import sys
 import termios
 import time
 
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
+from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
+                          as_written, result)
 
 
 # (answer typed, the whole reply expected before the next answer)
@@ -63,10 +64,11 @@ def read_reply(fd, expected):
 
 def converse(name, send, out_fd, finish, proc):
     failures = []
-    got = read_reply(out_fd, MENU)
-    if got != MENU:
+    got = read_reply(out_fd, as_written(MENU))
+    if got != as_written(MENU):
         failures.append(f"{name}: before any answer, expected the menu, got {got!r}")
-    for answer, expected in SESSION:
+    for answer, reply in SESSION:
+        expected = as_written(reply)
         if failures:
             break
         send(answer)
@@ -94,7 +96,7 @@ def through_terminal(program):
     attrs[3] &= ~termios.ECHO      # the typed answers are not part of the screen
     attrs[1] &= ~termios.ONLCR     # keep the program's line feeds as they are
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    proc = subprocess.Popen([program], stdin=slave, stdout=slave,
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave,
                             stderr=subprocess.PIPE, close_fds=True)
     os.close(slave)
     try:
@@ -105,7 +107,7 @@ def through_terminal(program):
 
 
 def through_pipes(program):
-    proc = subprocess.Popen([program], stdin=subprocess.PIPE,
+    proc = subprocess.Popen(program, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def send(data):
@@ -119,8 +121,14 @@ def through_pipes(program):
 
 
 def main():
-    program = sys.argv[1]
-    failures = through_terminal(program) + through_pipes(program)
+    program = sys.argv[1:]
+    if WINDOWS:
+        # A Windows console is no pseudo-terminal: wine draws on one with
+        # escape sequences of its own.
+        print("skipped here: the pseudo-terminal half, on Windows")
+        failures = through_pipes(program)
+    else:
+        failures = through_terminal(program) + through_pipes(program)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
