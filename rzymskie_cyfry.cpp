@@ -384,7 +384,7 @@ enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
 // Reads an integer item into liczba: whitespace, one optional sign, decimal
 // digits; the byte after the digits stays unread. A value beyond
 // std::int32_t arrives as the nearest bound. Without a digit the rest of the
-// word is consumed and liczba is left alone.
+// word is consumed, however long, and liczba is left alone.
 Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
   if (!PominBialeCzekajac()) return Odczyt::kKoniec;
   const bool ujemna = *wejscie_pozycja == '-';
@@ -402,16 +402,15 @@ Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
     ++wejscie_pozycja;
   }
   if (!cyfra) {
-    char pominiete[kNajdluzszeSlowo];
-    WczytajSlowoCzekajac(pominiete);
+    while (!PrzejdzSlowoWBloku() && DoczytajCzekajac()) {
+    }
     return Odczyt::kNieLiczba;
   }
-  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   const std::int64_t ze_znakiem = ujemna ? -static_cast<std::int64_t>(wartosc)
                                          : static_cast<std::int64_t>(wartosc);
-  liczba = static_cast<std::int32_t>(
-      ze_znakiem < kMin ? kMin : (ze_znakiem > kMax ? kMax : ze_znakiem));
+  liczba = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      ze_znakiem, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
   return Odczyt::kLiczba;
 }
 

@@ -101,6 +101,8 @@ SESSIONS = [
      b"14 1" + b" " * 61038 + b"MMMMDCCCLXXXVIIIIIII 0",
      MENU + number_for(b"4999") + numeral_for(OUT_OF_RANGE) + numeral_for(b"XIV") +
      NUMERAL_REFUSED),
+    # A word without an integer, longer than a block, is skipped whole.
+    ("bloki_slowo_w_menu", b"x" * 140000 + b" 2 7 0", MENU + MENU + numeral_for(b"VII")),
 ]
 
 
