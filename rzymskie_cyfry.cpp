@@ -38,8 +38,16 @@ constexpr std::string_view roman[]   = {"M",  "CM", "D", "CD", "C", "XC", "L", "
 constexpr std::int32_t     decimal[] = {1000, 900,  500, 400,  100, 90,   50,  40,   10,  9,    5,   4,    1};
 // clang-format on
 
-constexpr std::string_view kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
 constexpr std::int32_t kNajwieksza = 4999;
+
+// Spare bytes kept after every text that a result can be, and after the
+// blocks of input and output, so that results and words are copied and
+// compared in fixed pieces of this size rather than by calls to memcpy and
+// memcmp for a few bytes of varying length.
+constexpr std::size_t kZapas = 32;
+
+constexpr char kPozaZakresemZnaki[kZapas] = "PODALES LICZBE Z POZA ZAKRESU";
+constexpr std::string_view kPozaZakresem = kPozaZakresemZnaki;
 
 // Calls pisz(group) for each group of the numeral of 1..4999, by greedy
 // subtraction over the numeral table.
@@ -60,10 +68,10 @@ constexpr std::size_t DlugoscWszystkich() {
   return dlugosc;
 }
 
-// Every numeral of 1..4999, one after another; numeral n ends at koniec[n]
-// and starts where numeral n - 1 ends.
+// Every numeral of 1..4999, one after another and then kZapas zeros;
+// numeral n ends at koniec[n] and starts where numeral n - 1 ends.
 struct Numerale {
-  char znaki[DlugoscWszystkich()];
+  char znaki[DlugoscWszystkich() + kZapas];
   std::uint16_t koniec[kNajwieksza + 1];
 };
 
@@ -84,8 +92,20 @@ constexpr Numerale ZbudujNumerale() {
 
 constexpr Numerale kNumerale = ZbudujNumerale();
 
+// The length of the longest numeral (16, MMMMDCCCLXXXVIII).
+constexpr std::size_t kNajdluzszaRzymska = [] {
+  std::size_t najdluzsza = 0;
+  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
+    const std::size_t dlugosc =
+        kNumerale.koniec[liczba] - kNumerale.koniec[liczba - 1];
+    najdluzsza = std::max(najdluzsza, dlugosc);
+  }
+  return najdluzsza;
+}();
+
 // Roman numeral of 1..4999 (4000 and up with four M), or the out-of-range
-// text for any other number; a view of static storage.
+// text for any other number; a view of static storage with kZapas bytes
+// readable from its start.
 std::string_view ZapisRzymski(std::int32_t liczba) {
   if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
   const std::size_t koniec = kNumerale.koniec[liczba];
@@ -94,8 +114,9 @@ std::string_view ZapisRzymski(std::int32_t liczba) {
 }
 
 // Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
-// for any other number.
-std::string ArabRzym(std::int32_t liczba) {
+// for any other number. The dialogue writes ZapisRzymski's view instead,
+// which saves building a string for every request.
+[[maybe_unused]] std::string ArabRzym(std::int32_t liczba) {
   return std::string(ZapisRzymski(liczba));
 }
 
@@ -135,9 +156,10 @@ std::int32_t RzymArab(std::string_view tekst) {
     const std::int32_t wartosc =
         kWartosciZnakow[static_cast<unsigned char>(*it)];
     // Whether a letter is subtracted follows no pattern that a branch
-    // predictor could learn, hence a sign rather than a branch.
-    const std::int64_t znak = wartosc < poprzednia ? -1 : 1;
-    suma += znak * wartosc;
+    // predictor could learn, and compilers turn a choice of sign back into
+    // a branch; so the value is negated by a mask, all ones or none.
+    const std::int64_t minus = -static_cast<std::int64_t>(wartosc < poprzednia);
+    suma += (wartosc ^ minus) - minus;
     poprzednia = wartosc;
   }
   return static_cast<std::int32_t>(
@@ -151,8 +173,42 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
   return ZapisRzymski(liczba) == tekst ? liczba : 0;
 }
 
+// For PoczatkiRowne: from kMaskaPoczatku.data() + kNajdluzszaRzymska - n
+// on, n bytes 0xFF and then zeros.
+constexpr auto kMaskaPoczatku = [] {
+  std::array<unsigned char, 2 * kNajdluzszaRzymska> maska{};
+  for (std::size_t i = 0; i < kNajdluzszaRzymska; ++i) maska[i] = 0xFF;
+  return maska;
+}();
+
+// True when the first n bytes (n at most kNajdluzszaRzymska) at a and at b
+// are the same; kNajdluzszaRzymska bytes must be readable at each. The bytes
+// are compared in two fixed pieces of 8, without a call.
+bool PoczatkiRowne(const char* a, const char* b, std::size_t n) {
+  std::uint64_t x[2];
+  std::uint64_t y[2];
+  std::uint64_t maska[2];
+  static_assert(sizeof x == kNajdluzszaRzymska, "one piece per numeral");
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  std::memcpy(maska, kMaskaPoczatku.data() + kNajdluzszaRzymska - n,
+              sizeof maska);
+  return (((x[0] ^ y[0]) & maska[0]) | ((x[1] ^ y[1]) & maska[1])) == 0;
+}
+
+// WartoscKanonicznej of a word with kNajdluzszaRzymska bytes readable from
+// its start, as the input layer keeps words.
+std::int32_t WartoscSlowa(std::string_view slowo) {
+  const std::int32_t liczba = RzymArab(slowo);
+  const std::string_view zapis = ZapisRzymski(liczba);
+  return zapis.size() == slowo.size() && slowo.size() <= kNajdluzszaRzymska &&
+                 PoczatkiRowne(zapis.data(), slowo.data(), slowo.size())
+             ? liczba
+             : 0;
+}
+
 // True exactly when the text is written the way ArabRzym writes its value.
-// The dialogue needs the value as well and asks WartoscKanonicznej instead.
+// The dialogue needs the value as well and asks WartoscSlowa instead.
 [[maybe_unused]] bool SprawdzPoprawnosc(std::string_view tekst) {
   return WartoscKanonicznej(tekst) != 0;
 }
@@ -206,10 +262,14 @@ void CzekajNaWyjscie() { CzekajNa(kWyjscieStd, POLLOUT); }
 // The capacity of a pipe; smaller and larger blocks measured slower.
 constexpr std::size_t kBlok = std::size_t{1} << 16;
 
-char wyjscie[kBlok];
+// Each block is followed by kZapas spare bytes: a result is copied into the
+// output block in one piece of kZapas bytes, and a word in the input block is
+// compared in pieces that may reach past its end.
+char wyjscie[kBlok + kZapas];
 std::size_t wyjscie_zajete = 0;
 
-char wejscie[kBlok];
+char wejscie[kBlok + kZapas];
+static_assert(kZapas >= kNajdluzszaRzymska, "words are compared in pieces");
 const char* wejscie_pozycja = wejscie;
 const char* wejscie_koniec = wejscie;
 bool wejscie_skonczone = false;
@@ -265,6 +325,8 @@ void PiszPrzezBlokiCzekajac(std::string_view tekst) {
   wyjscie_zajete = tekst.size();
 }
 
+constexpr std::size_t kKawalek = 16;
+
 // Appends a text to the output, which leaves in full blocks (and may wait)
 // whenever the block fills.
 inline void Pisz(std::string_view tekst) {
@@ -273,10 +335,35 @@ inline void Pisz(std::string_view tekst) {
     return;
   }
   // The bound is checked just above, so this, the hottest copy of all, is
-  // a std::copy_n: fortified builds would turn a memcpy into a call that
-  // checks it again, which costs a tenth of the program's time.
-  std::copy_n(tekst.data(), tekst.size(), wyjscie + wyjscie_zajete);
-  wyjscie_zajete += tekst.size();
+  // made of std::copy_n: fortified builds would turn a memcpy into a call
+  // that checks it again. The texts written here have fixed lengths, and
+  // GCC copies some lengths with a slow `rep movs`; in pieces of 16 bytes,
+  // the last one overlapping the one before, they become a few moves.
+  char* const dokad = wyjscie + wyjscie_zajete;
+  const std::size_t dlugosc = tekst.size();
+  if (dlugosc < kKawalek) {
+    std::copy_n(tekst.data(), dlugosc, dokad);
+  } else {
+    for (std::size_t i = 0; i + kKawalek < dlugosc; i += kKawalek) {
+      std::copy_n(tekst.data() + i, kKawalek, dokad + i);
+    }
+    const std::size_t ostatni = dlugosc - kKawalek;
+    std::copy_n(tekst.data() + ostatni, kKawalek, dokad + ostatni);
+  }
+  wyjscie_zajete += dlugosc;
+}
+
+// Appends a result: a text of at most kZapas bytes with kZapas bytes readable
+// from its start, such as ZapisRzymski's. Its length varies from request to
+// request, which would make a copy of just its bytes a call to memcpy; the
+// spare bytes after the output block take whatever follows it.
+void PiszWynik(std::string_view wynik) {
+  if (wynik.size() > kBlok - wyjscie_zajete) {
+    PiszPrzezBlokiCzekajac(wynik);
+    return;
+  }
+  std::copy_n(wynik.data(), kZapas, wyjscie + wyjscie_zajete);
+  wyjscie_zajete += wynik.size();
 }
 
 // Refills the input block from standard input, and may wait for it. All
@@ -289,7 +376,7 @@ bool DoczytajCzekajac() {
   WyslijWyjscieCzekajac();
   while (true) {
     const std::ptrdiff_t przeczytane =
-        CzytajZSystemu(kWejscieStd, wejscie, sizeof wejscie);
+        CzytajZSystemu(kWejscieStd, wejscie, kBlok);
     if (przeczytane > 0) {
       wejscie_pozycja = wejscie;
       wejscie_koniec = wejscie + przeczytane;
@@ -344,9 +431,9 @@ bool PominBialeCzekajac() {
   return false;
 }
 
-// One byte more than the longest numeral (MMMMDCCCLXXXVIII), so that a
-// longer word is still seen to be longer, and refused.
-constexpr std::size_t kNajdluzszeSlowo = 17;
+// One byte more than the longest numeral, so that a longer word is still
+// seen to be longer, and refused.
+constexpr std::size_t kNajdluzszeSlowo = kNajdluzszaRzymska + 1;
 
 // Moves past the bytes of a word within the input block; true when it stops
 // at whitespace, false at the end of the block.
@@ -360,7 +447,8 @@ bool PrzejdzSlowoWBloku() {
 
 // Consumes the bytes up to the next whitespace or the end of input, and
 // returns the first kNajdluzszeSlowo of them: a view of the input block when
-// the word ends within it, else a copy kept in slowo.
+// the word ends within it, else a copy kept in slowo. Either way
+// kNajdluzszaRzymska bytes at least are readable from the view's start.
 std::string_view WczytajSlowoCzekajac(char (&slowo)[kNajdluzszeSlowo]) {
   const char* poczatek = wejscie_pozycja;
   bool koniec_slowa = PrzejdzSlowoWBloku();
@@ -387,8 +475,10 @@ enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
 // Reads an integer item into liczba: whitespace, one optional sign, decimal
 // digits; the byte after the digits stays unread. A value beyond
 // std::int32_t arrives as the nearest bound. Without a digit the rest of the
-// word is consumed, however long, and liczba is left alone.
-Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
+// word is consumed, however long, and liczba is left alone. Inline: it runs
+// once or twice per request, and a call to it measured a fifteenth of the
+// program's time.
+inline Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
   if (!PominBialeCzekajac()) return Odczyt::kKoniec;
   const bool ujemna = *wejscie_pozycja == '-';
   if (ujemna || *wejscie_pozycja == '+') ++wejscie_pozycja;
@@ -434,16 +524,17 @@ constexpr std::string_view kPrzedWynikiem = "Twoja liczba po zamianie to: ";
 constexpr std::string_view kPoWyniku = "\n\n";
 constexpr std::string_view kSkarga = "Podales niepoprawna liczbe!\n\n";
 
+// The result line; wartosc as PiszWynik takes it.
 void WypiszWynik(std::string_view wartosc) {
   Pisz(kPrzedWynikiem);
-  Pisz(wartosc);
+  PiszWynik(wartosc);
   Pisz(kPoWyniku);
 }
 
 // A number in plain decimal, as a stream writes it by default: a minus sign
 // only when negative, no grouping, no padding.
 void WypiszWynik(std::int32_t liczba) {
-  char cyfry[16];
+  char cyfry[kZapas]{};
   const auto koniec = std::to_chars(std::begin(cyfry), std::end(cyfry), liczba);
   WypiszWynik(
       std::string_view(cyfry, static_cast<std::size_t>(koniec.ptr - cyfry)));
@@ -454,8 +545,8 @@ void WypiszWynik(std::int32_t liczba) {
 bool DialogRzymski() {
   Pisz(kPytanieORzymska);
   if (!PominBialeCzekajac()) return false;
-  char slowo[kNajdluzszeSlowo];
-  const std::int32_t liczba = WartoscKanonicznej(WczytajSlowoCzekajac(slowo));
+  char slowo[kNajdluzszeSlowo]{};
+  const std::int32_t liczba = WartoscSlowa(WczytajSlowoCzekajac(slowo));
   if (liczba != 0) {
     WypiszWynik(liczba);
   } else {
@@ -472,7 +563,7 @@ bool DialogArabski() {
   switch (WczytajLiczbeCzekajac(liczba)) {
     case Odczyt::kKoniec: return false;
     case Odczyt::kNieLiczba: Pisz(kSkarga); break;
-    case Odczyt::kLiczba: WypiszWynik(ArabRzym(liczba)); break;
+    case Odczyt::kLiczba: WypiszWynik(ZapisRzymski(liczba)); break;
   }
   return true;
 }
