@@ -325,6 +325,7 @@ void PiszPrzezBlokiCzekajac(std::string_view tekst) {
   wyjscie_zajete = tekst.size();
 }
 
+// The piece in which Pisz copies: one vector register.
 constexpr std::size_t kKawalek = 16;
 
 // Appends a text to the output, which leaves in full blocks (and may wait)
