@@ -188,7 +188,7 @@ bool PoczatkiRowne(const char* a, const char* b, std::size_t n) {
   std::uint64_t x[2];
   std::uint64_t y[2];
   std::uint64_t maska[2];
-  static_assert(sizeof x == kNajdluzszaRzymska, "one piece per numeral");
+  static_assert(sizeof x == kNajdluzszaRzymska, "the pieces span a numeral");
   std::memcpy(x, a, sizeof x);
   std::memcpy(y, b, sizeof y);
   std::memcpy(maska, kMaskaPoczatku.data() + kNajdluzszaRzymska - n,
