@@ -273,22 +273,42 @@ static_assert(kZapas >= kNajdluzszaRzymska, "words are compared in pieces");
 const char* wejscie_pozycja = wejscie;
 const char* wejscie_koniec = wejscie;
 bool wejscie_skonczone = false;
-bool blad_odczytu = false;
+// The errno of a failed read, kept for the end of the run; 0 while none.
+int blad_odczytu = 0;
 
-// Writes a whole line on standard error, as far as that goes.
-void PiszNaBledy(std::string_view linia) {
-  while (!linia.empty()) {
-    const std::ptrdiff_t zapisane =
-        PiszDoSystemu(kBledyStd, linia.data(), linia.size());
-    if (zapisane <= 0 && errno != EINTR) return;
-    if (zapisane > 0) linia.remove_prefix(static_cast<std::size_t>(zapisane));
+// Writes "rzymskie_cyfry: CO: CAUSE" as one line on standard error, as far
+// as standard error takes it: only an interrupted write is tried again, so
+// that a standard error that fails, or takes nothing, cannot hold the
+// program.
+void ZglosBlad(std::string_view co, int blad) {
+  constexpr std::string_view kNazwa = "rzymskie_cyfry: ";
+  const std::string_view przyczyna = std::strerror(blad);
+  char linia[256];
+  std::size_t dlugosc = 0;
+  for (const std::string_view kawalek :
+       {kNazwa, co, std::string_view(": "), przyczyna}) {
+    const std::size_t ile =
+        std::min(kawalek.size(), sizeof linia - 1 - dlugosc);
+    std::memcpy(linia + dlugosc, kawalek.data(), ile);
+    dlugosc += ile;
+  }
+  linia[dlugosc++] = '\n';
+  for (const char* reszta = linia; dlugosc > 0;) {
+    const std::ptrdiff_t zapisane = PiszDoSystemu(kBledyStd, reszta, dlugosc);
+    if (zapisane > 0) {
+      reszta += zapisane;
+      dlugosc -= static_cast<std::size_t>(zapisane);
+    } else if (zapisane == 0 || errno != EINTR) {
+      return;
+    }
   }
 }
 
 // Lost output ends the run: nothing more is read, since nothing the program
-// did would reach anyone.
-[[noreturn]] void BladZapisu() {
-  PiszNaBledy("rzymskie_cyfry: blad zapisu na standardowe wyjscie\n");
+// did would reach anyone. A write that takes nothing counts as a full disk,
+// as in coreutils.
+[[noreturn]] void BladZapisu(int blad) {
+  ZglosBlad("blad zapisu na standardowe wyjscie", blad);
   std::exit(EXIT_FAILURE);
 }
 
@@ -304,8 +324,10 @@ void WyslijWyjscieCzekajac() {
       ile -= static_cast<std::size_t>(zapisane);
     } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       CzekajNaWyjscie();
-    } else if (zapisane == 0 || errno != EINTR) {
-      BladZapisu();
+    } else if (zapisane == 0) {
+      BladZapisu(ENOSPC);
+    } else if (errno != EINTR) {
+      BladZapisu(errno);
     }
   }
   wyjscie_zajete = 0;
@@ -387,7 +409,7 @@ bool DoczytajCzekajac() {
       CzekajNaWejscie();
     } else if (przeczytane == 0 || errno != EINTR) {
       wejscie_skonczone = true;
-      blad_odczytu = przeczytane < 0;
+      if (przeczytane < 0) blad_odczytu = errno;
       return false;
     }
   }
@@ -403,8 +425,8 @@ bool JestBajtCzekajac() {
 // standard input failed.
 int Zakoncz() {
   WyslijWyjscieCzekajac();
-  if (blad_odczytu) {
-    PiszNaBledy("rzymskie_cyfry: blad odczytu ze standardowego wejscia\n");
+  if (blad_odczytu != 0) {
+    ZglosBlad("blad odczytu ze standardowego wejscia", blad_odczytu);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

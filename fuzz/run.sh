@@ -1,12 +1,14 @@
 #!/bin/bash
 # Fuzzes for SECONDS (default 60) with both targets at once, both built with
 # AddressSanitizer and UndefinedBehaviorSanitizer:
-#  - AFL++ on the whole dialogue (dialog_harness: any bytes as standard input;
-#    a crash, a sanitizer report, malformed output or a run over the time
-#    limit is a failure);
-#  - libFuzzer on the validation against the independent canonical form.
-# Seeds come from fuzz/seeds/; the corpora grow in build/fuzz-work/, which a
-# later run goes on from. AFL_JOBS instances of AFL++ share the work (default
+#  - AFL++ on the whole dialogue through the fault harness
+#    (tests/dialog_harness.cpp: a delivery plan and standard input; a crash,
+#    a sanitizer report, any departure from the reference dialogue or a run
+#    over the time limit is a failure), seeded with the cases of
+#    tests/delivery.py;
+#  - libFuzzer on the validation against the independent canonical form,
+#    seeded from fuzz/seeds/sprawdz.
+# The corpora grow in build/fuzz-work/, which a later run goes on from. AFL_JOBS instances of AFL++ share the work (default
 # 1; the first is the main instance). Exits non-zero if either found anything.
 #   fuzz/run.sh [SECONDS [AFL_JOBS]]
 set -euo pipefail
@@ -16,8 +18,9 @@ jobs=${2:-1}
 work=build/fuzz-work
 
 cmake -S . -B build/fuzz-afl -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
-  -DRZYMSKIE_CYFRY_FUZZ=ON -DRZYMSKIE_CYFRY_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
+  -DRZYMSKIE_CYFRY_SANITIZE=ON >/dev/null
 cmake --build build/fuzz-afl --target dialog_harness -j "$(nproc)" >/dev/null
+[ -x build/fuzz-afl/tests/dialog_harness ] || { echo "no fault harness: GoogleTest and Python 3 are needed"; exit 1; }
 cmake -S . -B build/fuzz-clang -DCMAKE_CXX_COMPILER=clang++ \
   -DRZYMSKIE_CYFRY_FUZZ=ON -DRZYMSKIE_CYFRY_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/fuzz-clang --target sprawdz_fuzz -j "$(nproc)" >/dev/null
@@ -26,7 +29,9 @@ mkdir -p "$work/sprawdz"
 cp -n fuzz/seeds/sprawdz/* "$work/sprawdz/"
 rm -rf "$work/afl-out-previous"
 [ -d "$work/afl-out" ] && mv "$work/afl-out" "$work/afl-out-previous"
-afl_in=fuzz/seeds/dialog
+afl_in=$work/dialog-seeds
+rm -rf "$afl_in"
+python3 tests/delivery.py --seeds "$afl_in"
 if [ -d "$work/afl-out-previous/main/queue" ]; then
   afl_in=$work/afl-out-previous/main/queue
 fi
@@ -39,7 +44,7 @@ afl=()
 for i in $(seq 0 $((jobs - 1))); do
   if [ "$i" -eq 0 ]; then role=(-M main); else role=(-S "s$i"); fi
   afl-fuzz -i "$afl_in" -o "$work/afl-out" "${role[@]}" -V "$seconds" -t 2000 -m none \
-    -- build/fuzz-afl/fuzz/dialog_harness >"$work/afl-$i.log" 2>&1 &
+    -- build/fuzz-afl/tests/dialog_harness >"$work/afl-$i.log" 2>&1 &
   afl+=($!)
 done
 

@@ -11,9 +11,11 @@ fail=0
 cr=
 [ -z "${RZYMSKIE_CYFRY_WINDOWS:-}" ] || cr=$'\r'
 
-# expect NAME STATUS STDERR_LINES: checks the last run's status and stderr.
+# expect NAME STATUS STDERR_LINES [LINE]: checks the last run's status and
+# stderr, and that stderr is LINE (not on Windows, whose C runtime words the
+# causes its own way).
 expect() {
-  local name=$1 want_status=$2 want_lines=$3 lines
+  local name=$1 want_status=$2 want_lines=$3 want_line=${4:-} lines
   lines=$(wc -l <"$tmp/err")
   if [ "$status" -ne "$want_status" ]; then
     echo "$name: exit status $status, expected $want_status"
@@ -29,7 +31,13 @@ expect() {
     cat "$tmp/err"
     fail=1
   fi
+  if [ -n "$want_line" ] && [ -z "$cr" ] && [ "$(cat "$tmp/err")" != "$want_line" ]; then
+    echo "$name: stderr is not '$want_line'"
+    cat "$tmp/err"
+    fail=1
+  fi
 }
+lost="rzymskie_cyfry: blad zapisu na standardowe wyjscie"
 
 PYTHONPATH=$here python3 -c 'import sys
 from dialog_texts import MENU, as_written
@@ -39,7 +47,7 @@ if [ -c /dev/full ]; then
   # A full disk: a short session, and one long enough to fill any buffer.
   printf '2 14 1 XIV 0\n' | "$@" >/dev/full 2>"$tmp/err"
   status=$?
-  expect "full disk, short session" 1 1
+  expect "full disk, short session" 1 1 "$lost: No space left on device"
   i=0
   while [ "$i" -lt 20000 ]; do
     echo "2 $i"
@@ -60,12 +68,21 @@ elif [ -c /dev/full ]; then
   yes '2 14' | timeout 10 "$@" >/dev/full 2>"$tmp/err"
   status=$?
   expect "full disk, endless input" 1 1
+
+  # Standard error on a full disk too: the program must still end, at once.
+  yes '2 14' | timeout 10 "$@" >/dev/full 2>/dev/full
+  status=$?
+  : >"$tmp/err"
+  expect "full disk on stdout and stderr, endless input" 1 0
+  printf '2 14 0\n' | timeout 10 "$@" >&- 2>/dev/full
+  status=$?
+  expect "closed stdout, stderr on a full disk" 1 0
 fi
 
 # Standard output closed.
 printf '2 14 0\n' | "$@" >&- 2>"$tmp/err"
 status=$?
-expect "closed stdout" 1 1
+expect "closed stdout" 1 1 "$lost: Bad file descriptor"
 if command -v timeout >/dev/null; then
   yes '2 14' | timeout 10 "$@" >&- 2>"$tmp/err"
   status=$?
@@ -75,7 +92,7 @@ fi
 # Standard input that cannot be read: the menu is written, then the failure.
 "$@" </ >"$tmp/out" 2>"$tmp/err"
 status=$?
-expect "stdin is a directory" 1 1
+expect "stdin is a directory" 1 1 "rzymskie_cyfry: blad odczytu ze standardowego wejscia: Is a directory"
 if ! cmp -s "$tmp/menu" "$tmp/out"; then
   echo "stdin is a directory: the output is not the menu alone"
   fail=1

@@ -69,6 +69,12 @@ SESSIONS = [
      MENU + 4 * numeral_for(OUT_OF_RANGE)),
     ("liczba_nie_liczba", b"2\nabc\n2\nXIV\n2\n+\n2 - 7\n0\n", MENU + 4 * NUMBER_REFUSED + MENU),
     ("liczba_z_reszta_slowa", b"2\n12abc\n0\n", MENU + numeral_for(b"XII") + MENU),
+    # The bytes just past the digits and the signs are no digits or signs,
+    # and digits past 2^64 do not wrap round to a small number.
+    ("liczba_bajty_obok_cyfr", b"2 1:\n2 /5\n2 #14\n2 ,3\n0\n",
+     MENU + numeral_for(b"I") + MENU + 3 * NUMBER_REFUSED),
+    ("liczba_ponad_2_do_64", b"2 18446744073709551630\n2 -18446744073709551630\n"
+     b"18446744073709551618 0\n", MENU + 2 * numeral_for(OUT_OF_RANGE) + MENU),
     ("liczba_znak_na_koncu", b"2\n-", MENU + NUMBER_REFUSED),
     # Choice 1: numerals to numbers; only the canonical form is valid.
     ("rzymska_xiv", b"1\nXIV\n0\n", MENU + number_for(b"14")),

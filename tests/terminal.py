@@ -106,6 +106,41 @@ def through_terminal(program):
         os.close(master)
 
 
+def ends_twice(program):
+    """On a terminal the end of input is a key, not a state: after "2 7" and
+    Ctrl-D the program reads on (the number may go on); the second Ctrl-D
+    ends the input, and the program must take that as final and end, with
+    no further read that would wait for a third."""
+    master, slave = os.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[3] &= ~termios.ECHO
+    attrs[1] &= ~termios.ONLCR
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    proc = subprocess.Popen(program, stdin=slave, stdout=slave,
+                            stderr=subprocess.PIPE, close_fds=True)
+    os.close(slave)
+    failures = []
+    try:
+        steps = [(b"", MENU), (b"2 7\x04", NUMBER_PROMPT), (b"\x04", result(b"VII") + MENU)]
+        for typed, reply in steps:
+            os.write(master, typed)
+            got = read_reply(master, reply)
+            if got != reply:
+                failures.append(f"ends twice: after {typed!r} expected {reply!r}, got {got!r}")
+                break
+        try:
+            status = proc.wait(timeout=TIMEOUT)
+            if status != 0:
+                failures.append(f"ends twice: exit status {status}, expected 0")
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            failures.append("ends twice: the program read again after the end of input")
+    finally:
+        os.close(master)
+    return failures
+
+
 def through_pipes(program):
     proc = subprocess.Popen(program, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -128,7 +163,7 @@ def main():
         print("skipped here: the pseudo-terminal half, on Windows")
         failures = through_pipes(program)
     else:
-        failures = through_terminal(program) + through_pipes(program)
+        failures = through_terminal(program) + ends_twice(program) + through_pipes(program)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -1,0 +1,293 @@
+// The whole program on one input, under a delivery plan of its own, held to
+// the reference dialogue (wzorzec.h) byte for byte. The linker sends the
+// program's read, write and poll here (--wrap), so that the plan chooses how
+// much each call moves, and which calls are interrupted (EINTR), would block
+// (EAGAIN, and then the program must wait in poll), take nothing, or fail
+// for good. Any departure aborts:
+//  - whenever the program reads, all that the dialogue owes before that
+//    byte must have been written, and no more;
+//  - no read after the end of input or a failed read, no read or write
+//    again on a descriptor that said EAGAIN before a poll that waits, no
+//    read after output was lost, and no endless retrying;
+//  - at the end: the reference's output, status 0 and no standard error;
+//    after a failed read that output up to it, then status 1 and the read
+//    error's line; after lost output, a start of the reference's output,
+//    status 1 at once and the write error's line.
+// Input: byte 0 is the length n of the plan, bytes 1 to n the plan, one
+// byte for each read or write in turn (over again when used up; its code is
+// Odczytaj's), the rest standard input. Without a plan every call moves all
+// it can.
+// Built with afl-clang-fast++ for AFL++ (fuzz/run.sh); otherwise it checks
+// one input (tests/delivery.sh).
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "program.h"
+#include "wzorzec.h"
+
+// The names that the linker's --wrap gives the calls.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" {
+ssize_t __real_read(int fd, void* dokad, size_t ile);
+ssize_t __real_write(int fd, const void* skad, size_t ile);
+int __real_poll(pollfd* opisy, nfds_t ile, int czas);
+[[noreturn]] void __real_exit(int status);
+ssize_t __wrap_read(int fd, void* dokad, size_t ile);
+ssize_t __wrap_write(int fd, const void* skad, size_t ile);
+int __wrap_poll(pollfd* opisy, nfds_t ile, int czas);
+[[noreturn]] void __wrap_exit(int status);
+}
+// NOLINTEND(bugprone-reserved-identifier)
+
+namespace {
+
+[[noreturn]] void Blad(const char* co) {
+  std::fprintf(stderr, "dialog_harness: %s\n", co);
+  std::abort();
+}
+
+// What one call of the plan does.
+struct Krok {
+  std::size_t najwiecej = 0;   // the most bytes it moves, when it succeeds
+  int blad = 0;                // else -1 with this errno (EINTR, EAGAIN, ...)
+  bool przerwij_poll = false;  // after EAGAIN: the next poll fails with EINTR
+  bool nic = false;            // a write that takes nothing, from now on
+  bool trwaly = false;         // the failure stays for every later call
+};
+
+Krok Odczytaj(unsigned char bajt, bool zapis) {
+  static const int kTrwaleZapisu[] = {EIO, ENOSPC, EBADF, EPIPE};
+  static const int kTrwaleOdczytu[] = {EIO, EISDIR, EBADF, EIO};
+  Krok krok;
+  if (bajt < 0x80) {
+    krok.najwiecej = bajt + 1u;  // 1 to 128
+  } else if (bajt < 0xC0) {
+    krok.najwiecej = std::size_t{bajt - 0x7Fu} * 512;  // 512 to 32768
+  } else if (bajt < 0xE0) {
+    krok.najwiecej = SIZE_MAX;
+  } else if (bajt < 0xEC) {
+    krok.blad = EINTR;
+  } else if (bajt < 0xF8) {
+    krok.blad = EAGAIN;
+    krok.przerwij_poll = bajt >= 0xF2;
+  } else if (zapis && bajt < 0xFC) {
+    krok.nic = krok.trwaly = true;
+  } else {
+    krok.blad = (zapis ? kTrwaleZapisu : kTrwaleOdczytu)[bajt % 4];
+    krok.trwaly = true;
+  }
+  return krok;
+}
+
+// More calls than any plan on any fuzz input needs: the program is spinning.
+constexpr long kNajwiecejWywolan = 2'000'000;
+
+struct Stan {
+  std::string_view plan;
+  std::size_t krok = 0;
+  long wywolania = 0;
+  std::string_view wejscie;
+  std::size_t podane = 0;      // bytes of the input delivered so far
+  bool koniec_podany = false;  // a read has returned 0 or failed
+  int blad_odczytu = 0;
+  std::string wyjscie[3];      // what fds 1 and 2 took
+  std::size_t sprawdzone = 0;  // of wyjscie[1], found equal to the reference
+  Krok trwaly[3];              // a lasting failure of fd 0, 1 or 2
+  bool czeka[3] = {};          // said EAGAIN, and no poll has waited since
+  bool przerwij_poll[3] = {};
+  int ponowienia[3] = {};     // EINTR and EAGAIN in a row on each fd
+  bool bledy_urwane = false;  // standard error said EAGAIN: the line stops
+  wzorzec::Przebieg wzor;     // the reference over the whole input
+};
+Stan stan;
+
+// A plan of nothing but EINTR and EAGAIN would never let the program on:
+// after this many in a row on one descriptor, the call moves all it can.
+constexpr int kNajwiecejPonowien = 4;
+
+Krok Nastepny(int fd) {
+  if (++stan.wywolania > kNajwiecejWywolan)
+    Blad("endless calls: the program spins");
+  if (stan.plan.empty()) return {SIZE_MAX};
+  const auto bajt =
+      static_cast<unsigned char>(stan.plan[stan.krok++ % stan.plan.size()]);
+  Krok krok = Odczytaj(bajt, fd != STDIN_FILENO);
+  const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
+  if (ponowienie && ++stan.ponowienia[fd] > kNajwiecejPonowien)
+    krok = {SIZE_MAX};
+  if (!ponowienie) stan.ponowienia[fd] = 0;
+  return krok;
+}
+
+std::string Linia(const char* co, int blad) {
+  return std::string("rzymskie_cyfry: ") + co + ": " + std::strerror(blad) +
+         "\n";
+}
+
+// Standard error holds exactly `linia`, or its start if standard error
+// failed or would have blocked.
+void SprawdzBledy(const std::string& linia) {
+  const std::string& bledy = stan.wyjscie[2];
+  const bool zepsute = stan.trwaly[2].trwaly || stan.bledy_urwane;
+  if (zepsute ? linia.compare(0, bledy.size(), bledy) != 0 : bledy != linia) {
+    std::fprintf(stderr, "standard error: [%s], expected [%s]\n", bledy.c_str(),
+                 linia.c_str());
+    Blad("standard error is not the line expected");
+  }
+}
+
+}  // namespace
+
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" ssize_t __wrap_read(int fd, void* dokad, size_t ile) {
+  // AFL++'s fork server, linked in too, talks on descriptors of its own.
+  if (fd > STDERR_FILENO) return __real_read(fd, dokad, ile);
+  if (fd != STDIN_FILENO) Blad("a read from a descriptor other than 0");
+  if (stan.koniec_podany)
+    Blad("a read after the end of input, or after a failed read");
+  if (stan.trwaly[1].trwaly) Blad("a read after output was lost");
+  if (stan.czeka[0]) Blad("a read again after EAGAIN without waiting in poll");
+  // Whatever the dialogue owes before this byte is out, and nothing after.
+  if (stan.podane >= stan.wzor.przed.size())
+    Blad("a read where the dialogue is over");
+  const std::string& wyjscie = stan.wyjscie[1];
+  if (wyjscie.size() != stan.wzor.przed[stan.podane] ||
+      wyjscie.compare(stan.sprawdzone, std::string::npos, stan.wzor.wyjscie,
+                      stan.sprawdzone, wyjscie.size() - stan.sprawdzone) != 0) {
+    Blad(
+        "the output written before a read is not what the dialogue owes by "
+        "then");
+  }
+  stan.sprawdzone = wyjscie.size();
+  const Krok krok = Nastepny(STDIN_FILENO);
+  if (krok.blad != 0) {
+    if (krok.trwaly) {
+      stan.koniec_podany = true;
+      stan.blad_odczytu = krok.blad;
+    }
+    stan.czeka[0] = krok.blad == EAGAIN;
+    stan.przerwij_poll[0] = krok.przerwij_poll;
+    errno = krok.blad;
+    return -1;
+  }
+  const std::size_t n =
+      std::min({ile, krok.najwiecej, stan.wejscie.size() - stan.podane});
+  if (n == 0) stan.koniec_podany = true;
+  std::memcpy(dokad, stan.wejscie.data() + stan.podane, n);
+  stan.podane += n;
+  return static_cast<ssize_t>(n);
+}
+
+extern "C" ssize_t __wrap_write(int fd, const void* skad, size_t ile) {
+  if (fd > STDERR_FILENO) return __real_write(fd, skad, ile);
+  if (fd != STDOUT_FILENO && fd != STDERR_FILENO)
+    Blad("a write to a descriptor other than 1 or 2");
+  if (ile == 0) Blad("a write of nothing");
+  if (stan.czeka[fd])
+    Blad("a write again after EAGAIN without waiting in poll");
+  const Krok krok = stan.trwaly[fd].trwaly ? stan.trwaly[fd] : Nastepny(fd);
+  if (krok.trwaly) stan.trwaly[fd] = krok;
+  if (krok.nic) return 0;
+  if (krok.blad != 0) {
+    stan.czeka[fd] = krok.blad == EAGAIN;
+    stan.przerwij_poll[fd] = krok.przerwij_poll;
+    // The error line is not worth a wait: EAGAIN there ends it.
+    if (fd == STDERR_FILENO && krok.blad == EAGAIN) stan.bledy_urwane = true;
+    errno = krok.blad;
+    return -1;
+  }
+  const std::size_t n = std::min(ile, krok.najwiecej);
+  stan.wyjscie[fd].append(static_cast<const char*>(skad), n);
+  return static_cast<ssize_t>(n);
+}
+
+extern "C" int __wrap_poll(pollfd* opisy, nfds_t ile, int czas) {
+  if (ile != 1) Blad("poll on other than one descriptor");
+  const int fd = opisy->fd;
+  if (fd > STDERR_FILENO) return __real_poll(opisy, ile, czas);
+  const short chce = fd == STDIN_FILENO ? POLLIN : POLLOUT;
+  if (fd < 0 || fd > 2 || opisy->events != chce)
+    Blad("poll on the wrong descriptor or event");
+  if (++stan.wywolania > kNajwiecejWywolan)
+    Blad("endless calls: the program spins");
+  if (stan.przerwij_poll[fd]) {
+    stan.przerwij_poll[fd] = false;
+    errno = EINTR;
+    return -1;
+  }
+  // A poll that would not wait finds nothing ready, as on a real descriptor.
+  if (czas == 0) return 0;
+  stan.czeka[fd] = false;
+  opisy->revents = chce;
+  return 1;
+}
+
+// The program calls exit only when its output is lost.
+extern "C" void __wrap_exit(int status) {
+  if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
+  const Krok& trwaly = stan.trwaly[1];
+  if (!trwaly.trwaly) Blad("exit although output was not lost");
+  const wzorzec::Przebieg wzor =
+      stan.blad_odczytu != 0
+          ? wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane))
+          : stan.wzor;
+  if (wzor.wyjscie.compare(0, stan.wyjscie[1].size(), stan.wyjscie[1]) != 0) {
+    Blad(
+        "the output written before it was lost is not the start of the "
+        "dialogue's");
+  }
+  SprawdzBledy(Linia("blad zapisu na standardowe wyjscie",
+                     trwaly.nic ? ENOSPC : trwaly.blad));
+  __real_exit(EXIT_SUCCESS);
+}
+// NOLINTEND(bugprone-reserved-identifier)
+
+int main() {
+  wzorzec::Wartosci();
+#ifdef __AFL_HAVE_MANUAL_CONTROL
+  // Fork each run from here, with the reference's table made once.
+  __AFL_INIT();
+#endif
+  static std::string dane;
+  char blok[65536];
+  for (ssize_t n; (n = __real_read(STDIN_FILENO, blok, sizeof blok)) != 0;) {
+    if (n < 0) return EXIT_FAILURE;
+    dane.append(blok, static_cast<std::size_t>(n));
+  }
+  const std::string_view wszystko = dane;
+  const std::size_t plan =
+      wszystko.empty()
+          ? 0
+          : std::min<std::size_t>(static_cast<unsigned char>(wszystko[0]),
+                                  wszystko.size() - 1);
+  stan.plan = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
+  stan.wejscie =
+      wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
+  stan.wzor = wzorzec::Przebiegnij(stan.wejscie);
+
+  const int status = rzymskie_cyfry_main();
+  if (stan.trwaly[1].trwaly)
+    Blad("output was lost, and the program went on to the end");
+  if (stan.blad_odczytu != 0) {
+    if (status != EXIT_FAILURE) Blad("a failed read, and status other than 1");
+    if (stan.wyjscie[1] !=
+        wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
+      Blad("the output is not the dialogue's up to the failed read");
+    }
+    SprawdzBledy(
+        Linia("blad odczytu ze standardowego wejscia", stan.blad_odczytu));
+    return EXIT_SUCCESS;
+  }
+  if (status != EXIT_SUCCESS) Blad("status other than 0");
+  if (stan.wyjscie[1] != stan.wzor.wyjscie)
+    Blad("the output is not the dialogue's");
+  SprawdzBledy("");
+  return EXIT_SUCCESS;
+}
