@@ -1,10 +1,13 @@
 #!/bin/bash
 # The Debian package, as dpkg-buildpackage makes it from the files in debian/
 # (its build runs the tests too): built twice, in two folders of different
-# paths, the two .deb files must be identical; lintian must find no error or
-# warning, hardening-check every protection the build asks for; and the
-# unpacked program must pass a session. Needs dpkg-dev, debhelper, lintian
-# and devscripts (hardening-check).
+# paths, the two .deb files must be identical; lintian, at every level, must
+# find nothing but what debian/*.lintian-overrides explains; hardening-check
+# must find every protection the build asks for; the unpacked program must
+# pass a session; and, as root with autopkgtest installed, the package's own
+# tests (debian/tests) must pass with the package installed on this machine,
+# which is removed again afterwards. Needs dpkg-dev, debhelper, lintian and
+# devscripts (hardening-check), and autopkgtest.
 #   tests/debian.sh
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +36,8 @@ for deb in "$tmp"/a/*.deb; do
 done
 deb=$(ls "$tmp"/a/rzymskie-cyfry_*.deb)
 
-lintian --fail-on error,warning "$tmp"/a/*.changes || { echo "lintian complains"; fail=1; }
+lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$tmp"/a/*.changes ||
+  { echo "lintian complains"; fail=1; }
 
 dpkg-deb -x "$deb" "$tmp/root" || { echo "dpkg-deb -x failed"; fail=1; }
 program=$tmp/root/usr/bin/rzymskie_cyfry
@@ -45,10 +49,23 @@ for protection in 'Position Independent Executable' 'Stack protected' \
 done
 dpkg-deb -c "$deb" >"$tmp/contents"
 for file in ./usr/bin/rzymskie_cyfry ./usr/share/man/man1/rzymskie_cyfry.1.gz \
+    ./usr/share/man/pl/man1/rzymskie_cyfry.1.gz \
     ./usr/share/doc/rzymskie-cyfry/copyright ./usr/share/doc/rzymskie-cyfry/changelog.gz; do
   grep -q " $file\$" "$tmp/contents" || { echo "the package lacks $file"; fail=1; }
 done
 python3 "$here/sessions.py" rzymska_potem_wybor "$program" ||
   { echo "the packaged program fails a session"; fail=1; }
+
+# autopkgtest's null runner installs the package here, as root.
+if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null; then
+  echo "skipped here, without root or autopkgtest: debian/tests"
+elif dpkg-query -W rzymskie-cyfry >/dev/null 2>&1; then
+  echo "skipped here, with rzymskie-cyfry installed already: debian/tests"
+else
+  autopkgtest "$deb" "$tmp/a/src" -- null >"$tmp/autopkgtest.log" 2>&1 ||
+    { tail -30 "$tmp/autopkgtest.log"; echo "autopkgtest failed"; fail=1; }
+  grep -m1 -E '^sessions +(PASS|FAIL)' "$tmp/autopkgtest.log"
+  dpkg --purge rzymskie-cyfry >/dev/null
+fi
 
 exit $fail

@@ -1,13 +1,22 @@
 #!/bin/bash
-# The manual page and the install rules.
-#   package.sh man PAGE              groff finds nothing to warn about; ASCII
-#   package.sh install BUILD_DIR     cmake --install lays out bin/ and man1/,
-#                                    and the installed program passes a session
+# The manual pages and the install rules.
+#   package.sh man PAGE...                groff and mandoc find nothing to warn
+#                                         about; the English page is ASCII, the
+#                                         Polish one (NAME.pl.1) UTF-8; the
+#                                         rendered page quotes the program's
+#                                         texts and breaks no word
+#   package.sh install BUILD CMAKE CONFIG cmake --install lays out bin/ and
+#                                         both pages, man finds each in its
+#                                         language, and the installed program
+#                                         passes a session
+#   package.sh installed                  man shows the installed pages in
+#                                         English and Polish, as for "man"
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
+export LC_ALL=C.UTF-8 MANWIDTH=80
 
 # session PROGRAM: a session from the table must come out exactly.
 session() {
@@ -15,26 +24,76 @@ session() {
     { echo "$1 does not pass a session"; fail=1; }
 }
 
+# rendered NAME: checks a page as man shows it, on standard input.
+rendered() {
+  local text
+  text=$(cat)
+  if grep -n '[[:alpha:]][-‐]$' <<<"$text"; then
+    echo "$1: a word is broken across lines"
+    fail=1
+  fi
+  # The texts as the program writes them; running text may wrap them.
+  PYTHONPATH=$here python3 -c '
+import sys
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE
+page = " ".join(sys.stdin.read().split())
+texts = MENU.decode().splitlines() + [NUMBER_PROMPT.decode().strip(), NUMERAL_PROMPT.decode().strip(),
+         COMPLAINT.decode().strip(), OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"]
+missing = [t for t in texts if t not in page]
+sys.exit(f"{sys.argv[1]} does not quote {missing}" if missing else 0)' "$1" <<<"$text" || fail=1
+}
+
+# shown: man finds the English page by default and the Polish one for pl.
+shown() {
+  man rzymskie_cyfry 2>&1 >"$tmp/en" && grep -q '^NAME' "$tmp/en" ||
+    { echo "man rzymskie_cyfry does not show the English page"; fail=1; }
+  rendered "man rzymskie_cyfry" <"$tmp/en"
+  man -L pl rzymskie_cyfry 2>&1 >"$tmp/pl" && grep -q '^NAZWA' "$tmp/pl" ||
+    { echo "man -L pl rzymskie_cyfry does not show the Polish page"; fail=1; }
+  rendered "man -L pl rzymskie_cyfry" <"$tmp/pl"
+}
+
 case $1 in
   man)
-    page=$2
-    warnings=$(groff -man -ww -z "$page" 2>&1) || { echo "groff failed on $page"; fail=1; }
-    [ -z "$warnings" ] || { echo "groff warns about $page: $warnings"; fail=1; }
-    if LC_ALL=C grep -n '[^[:print:][:space:]]' "$page"; then
-      echo "$page is not plain ASCII"
-      fail=1
-    fi
-    if command -v man >/dev/null; then
-      text=$(MANWIDTH=80 man -l "$page" 2>&1) || { echo "man -l failed on $page"; fail=1; }
-      grep -q 'PODALES LICZBE Z POZA ZAKRESU' <<<"$text" ||
-        { echo "the rendered page lacks the program's texts"; fail=1; }
-    fi
+    shift
+    for page in "$@"; do
+      warnings=$(groff -k -Tutf8 -man -ww -z "$page" 2>&1) || { echo "groff failed on $page"; fail=1; }
+      [ -z "$warnings" ] || { echo "groff warns about $page: $warnings"; fail=1; }
+      if command -v mandoc >/dev/null; then
+        mandoc -Tlint "$page" || { echo "mandoc -Tlint finds fault with $page"; fail=1; }
+      else
+        echo "skipped here, with no mandoc: mandoc -Tlint $page"
+      fi
+      case $page in
+        *.pl.1)
+          iconv -f UTF-8 -t UTF-8 "$page" >/dev/null || { echo "$page is not UTF-8"; fail=1; }
+          grep -q 'ę' "$page" || { echo "$page is Polish without its letters"; fail=1; } ;;
+        *)
+          if LC_ALL=C grep -n '[^[:print:][:space:]]' "$page"; then
+            echo "$page is not plain ASCII"
+            fail=1
+          fi ;;
+      esac
+      if command -v man >/dev/null; then
+        man -l "$page" 2>&1 | rendered "$page"
+      fi
+    done
     ;;
   install)
-    cmake --install "$2" --prefix "$tmp/prefix" >/dev/null || { echo "cmake --install failed"; fail=1; }
+    build=$2 cmake=$3 config=$4
+    "$cmake" --install "$build" --config "$config" --prefix "$tmp/prefix" >/dev/null ||
+      { echo "cmake --install failed"; fail=1; }
     [ -x "$tmp/prefix/bin/rzymskie_cyfry" ] || { echo "no bin/rzymskie_cyfry"; fail=1; }
-    [ -f "$tmp/prefix/share/man/man1/rzymskie_cyfry.1" ] || { echo "no share/man/man1/rzymskie_cyfry.1"; fail=1; }
+    for page in man1/rzymskie_cyfry.1 pl/man1/rzymskie_cyfry.1; do
+      [ -f "$tmp/prefix/share/man/$page" ] || { echo "no share/man/$page"; fail=1; }
+    done
+    if command -v man >/dev/null; then
+      MANPATH=$tmp/prefix/share/man shown
+    fi
     session "$tmp/prefix/bin/rzymskie_cyfry"
+    ;;
+  installed)
+    shown
     ;;
 esac
 exit $fail
