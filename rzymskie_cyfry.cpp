@@ -8,12 +8,15 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -40,14 +43,12 @@ constexpr std::int32_t     decimal[] = {1000, 900,  500, 400,  100, 90,   50,  4
 
 constexpr std::int32_t kNajwieksza = 4999;
 
-// Spare bytes kept after every text that a result can be, and after the
-// blocks of input and output, so that results and words are copied and
-// compared in fixed pieces of this size rather than by calls to memcpy and
-// memcmp for a few bytes of varying length.
-constexpr std::size_t kZapas = 32;
+// The piece in which texts are copied into the output (see wyjscie).
+constexpr std::size_t kKawalek = 16;
 
-constexpr char kPozaZakresemZnaki[kZapas] = "PODALES LICZBE Z POZA ZAKRESU";
-constexpr std::string_view kPozaZakresem = kPozaZakresemZnaki;
+constexpr std::string_view kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
+static_assert(kPozaZakresem.size() >= kKawalek,
+              "copied in pieces within itself");
 
 // Calls pisz(group) for each group of the numeral of 1..4999, by greedy
 // subtraction over the numeral table.
@@ -68,10 +69,10 @@ constexpr std::size_t DlugoscWszystkich() {
   return dlugosc;
 }
 
-// Every numeral of 1..4999, one after another and then kZapas zeros;
+// Every numeral of 1..4999, one after another, and then a piece of zeros;
 // numeral n ends at koniec[n] and starts where numeral n - 1 ends.
 struct Numerale {
-  char znaki[DlugoscWszystkich() + kZapas];
+  char znaki[DlugoscWszystkich() + kKawalek];
   std::uint16_t koniec[kNajwieksza + 1];
 };
 
@@ -91,6 +92,9 @@ constexpr Numerale ZbudujNumerale() {
 }
 
 constexpr Numerale kNumerale = ZbudujNumerale();
+static_assert(kNumerale.koniec[kNajwieksza - 1] + kKawalek <=
+                  sizeof kNumerale.znaki,
+              "a whole piece is readable from the start of every numeral");
 
 // The length of the longest numeral (16, MMMMDCCCLXXXVIII).
 constexpr std::size_t kNajdluzszaRzymska = [] {
@@ -104,8 +108,7 @@ constexpr std::size_t kNajdluzszaRzymska = [] {
 }();
 
 // Roman numeral of 1..4999 (4000 and up with four M), or the out-of-range
-// text for any other number; a view of static storage with kZapas bytes
-// readable from its start.
+// text for any other number; a view of static storage.
 std::string_view ZapisRzymski(std::int32_t liczba) {
   if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
   const std::size_t koniec = kNumerale.koniec[liczba];
@@ -155,11 +158,7 @@ std::int32_t RzymArab(std::string_view tekst) {
   for (auto it = tekst.rbegin(); it != tekst.rend(); ++it) {
     const std::int32_t wartosc =
         kWartosciZnakow[static_cast<unsigned char>(*it)];
-    // Whether a letter is subtracted follows no pattern that a branch
-    // predictor could learn, and compilers turn a choice of sign back into
-    // a branch; so the value is negated by a mask, all ones or none.
-    const std::int64_t minus = -static_cast<std::int64_t>(wartosc < poprzednia);
-    suma += (wartosc ^ minus) - minus;
+    suma += wartosc < poprzednia ? -wartosc : wartosc;
     poprzednia = wartosc;
   }
   return static_cast<std::int32_t>(
@@ -173,42 +172,8 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
   return ZapisRzymski(liczba) == tekst ? liczba : 0;
 }
 
-// For PoczatkiRowne: from kMaskaPoczatku.data() + kNajdluzszaRzymska - n
-// on, n bytes 0xFF and then zeros.
-constexpr auto kMaskaPoczatku = [] {
-  std::array<unsigned char, 2 * kNajdluzszaRzymska> maska{};
-  for (std::size_t i = 0; i < kNajdluzszaRzymska; ++i) maska[i] = 0xFF;
-  return maska;
-}();
-
-// True when the first n bytes (n at most kNajdluzszaRzymska) at a and at b
-// are the same; kNajdluzszaRzymska bytes must be readable at each. The bytes
-// are compared in two fixed pieces of 8, without a call.
-bool PoczatkiRowne(const char* a, const char* b, std::size_t n) {
-  std::uint64_t x[2];
-  std::uint64_t y[2];
-  std::uint64_t maska[2];
-  static_assert(sizeof x == kNajdluzszaRzymska, "the pieces span a numeral");
-  std::memcpy(x, a, sizeof x);
-  std::memcpy(y, b, sizeof y);
-  std::memcpy(maska, kMaskaPoczatku.data() + kNajdluzszaRzymska - n,
-              sizeof maska);
-  return (((x[0] ^ y[0]) & maska[0]) | ((x[1] ^ y[1]) & maska[1])) == 0;
-}
-
-// WartoscKanonicznej of a word with kNajdluzszaRzymska bytes readable from
-// its start, as the input layer keeps words.
-std::int32_t WartoscSlowa(std::string_view slowo) {
-  const std::int32_t liczba = RzymArab(slowo);
-  const std::string_view zapis = ZapisRzymski(liczba);
-  return zapis.size() == slowo.size() && slowo.size() <= kNajdluzszaRzymska &&
-                 PoczatkiRowne(zapis.data(), slowo.data(), slowo.size())
-             ? liczba
-             : 0;
-}
-
 // True exactly when the text is written the way ArabRzym writes its value.
-// The dialogue needs the value as well and asks WartoscSlowa instead.
+// The dialogue needs the value as well and asks WartoscKanonicznej instead.
 [[maybe_unused]] bool SprawdzPoprawnosc(std::string_view tekst) {
   return WartoscKanonicznej(tekst) != 0;
 }
@@ -217,6 +182,14 @@ std::int32_t WartoscSlowa(std::string_view slowo) {
 // The I/O layer: one block of input and one of output, in static storage,
 // over the system's read and write
 // ---------------------------------------------------------------------------
+
+// A block of input, and of output where nothing better is known: the
+// capacity of a pipe, which smaller and larger blocks measured slower.
+constexpr std::size_t kBlok = std::size_t{1} << 16;
+// The output block where standard output is a pipe that could be enlarged:
+// a quarter of the pipe asked for, which measured as fast as all of it.
+constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
+constexpr int kRuraWielka = 1 << 20;
 
 // The system underneath, the one place that differs between platforms:
 // POSIX read, write and poll, or the C runtime's _read and _write on Windows,
@@ -237,6 +210,8 @@ std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
 // Windows' standard streams are never non-blocking: nothing to wait for.
 void CzekajNaWejscie() {}
 void CzekajNaWyjscie() {}
+// Nor can a pipe there be enlarged.
+std::size_t PrzygotujWyjscie() { return kBlok; }
 #else
 constexpr int kWejscieStd = STDIN_FILENO;
 constexpr int kWyjscieStd = STDOUT_FILENO;
@@ -257,19 +232,36 @@ void CzekajNa(int fd, short zdarzenie) {
 }
 void CzekajNaWejscie() { CzekajNa(kWejscieStd, POLLIN); }
 void CzekajNaWyjscie() { CzekajNa(kWyjscieStd, POLLOUT); }
+
+// The size of the output block: kBlokWielki where standard output is a pipe
+// that can be made to hold kRuraWielka, or as much as the system allows down
+// to kBlokWielki (Linux: /proc/sys/fs/pipe-max-size), which cuts the writes
+// and the reader's wake-ups fourfold; kBlok anywhere else, and whenever
+// that fails.
+std::size_t PrzygotujWyjscie() {
+#ifdef F_SETPIPE_SZ
+  struct stat opis {};
+  if (fstat(kWyjscieStd, &opis) != 0 || !S_ISFIFO(opis.st_mode)) return kBlok;
+  for (int rura = kRuraWielka; rura >= static_cast<int>(kBlokWielki);
+       rura /= 2) {
+    if (fcntl(kWyjscieStd, F_SETPIPE_SZ, rura) >= rura) return kBlokWielki;
+  }
+#endif
+  return kBlok;
+}
 #endif
 
-// The capacity of a pipe; smaller and larger blocks measured slower.
-constexpr std::size_t kBlok = std::size_t{1} << 16;
-
-// Each block is followed by kZapas spare bytes: a result is copied into the
-// output block in one piece of kZapas bytes, and a word in the input block is
-// compared in pieces that may reach past its end.
-char wyjscie[kBlok + kZapas];
+// Texts are copied in whole pieces of kKawalek bytes, and one shorter than a
+// piece is copied as a whole piece from its start: so every such text is kept
+// with a piece's worth of bytes readable from its start, and this block has a
+// piece to spare after its end.
+char wyjscie[kBlokWielki + kKawalek];
 std::size_t wyjscie_zajete = 0;
+// How full wyjscie gets before it is written; main sets it before the first
+// text.
+std::size_t wyjscie_blok = kBlok;
 
-char wejscie[kBlok + kZapas];
-static_assert(kZapas >= kNajdluzszaRzymska, "words are compared in pieces");
+char wejscie[kBlok];
 const char* wejscie_pozycja = wejscie;
 const char* wejscie_koniec = wejscie;
 bool wejscie_skonczone = false;
@@ -335,37 +327,28 @@ void WyslijWyjscieCzekajac() {
 
 // Fills the output block with the start of a text that does not fit in it,
 // writes the full block (and may wait), and goes on with the rest.
-void PiszPrzezBlokiCzekajac(std::string_view tekst) {
-  do {
-    const std::size_t miesci = kBlok - wyjscie_zajete;
-    std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), miesci);
-    wyjscie_zajete = kBlok;
+void DopiszPrzezBlokiCzekajac(std::string_view tekst) {
+  while (tekst.size() > wyjscie_blok - wyjscie_zajete) {
+    const std::size_t miesci = wyjscie_blok - wyjscie_zajete;
+    std::copy_n(tekst.data(), miesci, wyjscie + wyjscie_zajete);
+    wyjscie_zajete = wyjscie_blok;
     tekst.remove_prefix(miesci);
     WyslijWyjscieCzekajac();
-  } while (tekst.size() > kBlok);
-  std::memcpy(wyjscie, tekst.data(), tekst.size());
-  wyjscie_zajete = tekst.size();
+  }
+  std::copy_n(tekst.data(), tekst.size(), wyjscie + wyjscie_zajete);
+  wyjscie_zajete += tekst.size();
 }
 
-// The piece in which Pisz copies: one vector register.
-constexpr std::size_t kKawalek = 16;
-
-// Appends a text to the output, which leaves in full blocks (and may wait)
-// whenever the block fills.
-inline void Pisz(std::string_view tekst) {
-  if (tekst.size() > kBlok - wyjscie_zajete) {
-    PiszPrzezBlokiCzekajac(tekst);
-    return;
-  }
-  // The bound is checked just above, so this, the hottest copy of all, is
-  // made of std::copy_n: fortified builds would turn a memcpy into a call
-  // that checks it again. The texts written here have fixed lengths, and
-  // GCC copies some lengths with a slow `rep movs`; in pieces of 16 bytes,
-  // the last one overlapping the one before, they become a few moves.
+// Copies a text that fits to the end of the output, in pieces of kKawalek,
+// the last one overlapping the one before, or in one whole piece if it is
+// shorter: GCC copies a length known only at run time with a call to
+// memcpy, and some fixed lengths with a slow `rep movs`.
+inline void DopiszDoBloku(std::string_view tekst) {
   char* const dokad = wyjscie + wyjscie_zajete;
   const std::size_t dlugosc = tekst.size();
+  assert(wyjscie_zajete + std::max(dlugosc, kKawalek) <= sizeof wyjscie);
   if (dlugosc < kKawalek) {
-    std::copy_n(tekst.data(), dlugosc, dokad);
+    std::copy_n(tekst.data(), kKawalek, dokad);
   } else {
     for (std::size_t i = 0; i + kKawalek < dlugosc; i += kKawalek) {
       std::copy_n(tekst.data() + i, kKawalek, dokad + i);
@@ -376,17 +359,15 @@ inline void Pisz(std::string_view tekst) {
   wyjscie_zajete += dlugosc;
 }
 
-// Appends a result: a text of at most kZapas bytes with kZapas bytes readable
-// from its start, such as ZapisRzymski's. Its length varies from request to
-// request, which would make a copy of just its bytes a call to memcpy; the
-// spare bytes after the output block take whatever follows it.
-void PiszWynik(std::string_view wynik) {
-  if (wynik.size() > kBlok - wyjscie_zajete) {
-    PiszPrzezBlokiCzekajac(wynik);
-    return;
+// Appends a text to the output, which leaves in full blocks (and may wait)
+// whenever the block fills. Inline, so that each fixed text is copied with
+// its length known.
+inline void DopiszCzekajac(std::string_view tekst) {
+  if (tekst.size() > wyjscie_blok - wyjscie_zajete) {
+    DopiszPrzezBlokiCzekajac(tekst);
+  } else {
+    DopiszDoBloku(tekst);
   }
-  std::copy_n(wynik.data(), kZapas, wyjscie + wyjscie_zajete);
-  wyjscie_zajete += wynik.size();
 }
 
 // Refills the input block from standard input, and may wait for it. All
@@ -423,7 +404,7 @@ bool JestBajtCzekajac() {
 
 // Writes what is pending; status 1, with one line on standard error, if
 // standard input failed.
-int Zakoncz() {
+int ZakonczCzekajac() {
   WyslijWyjscieCzekajac();
   if (blad_odczytu != 0) {
     ZglosBlad("blad odczytu ze standardowego wejscia", blad_odczytu);
@@ -454,10 +435,6 @@ bool PominBialeCzekajac() {
   return false;
 }
 
-// One byte more than the longest numeral, so that a longer word is still
-// seen to be longer, and refused.
-constexpr std::size_t kNajdluzszeSlowo = kNajdluzszaRzymska + 1;
-
 // Moves past the bytes of a word within the input block; true when it stops
 // at whitespace, false at the end of the block.
 bool PrzejdzSlowoWBloku() {
@@ -468,32 +445,45 @@ bool PrzejdzSlowoWBloku() {
   return false;
 }
 
-// Consumes the bytes up to the next whitespace or the end of input, and
-// returns the first kNajdluzszeSlowo of them: a view of the input block when
-// the word ends within it, else a copy kept in slowo. Either way
-// kNajdluzszaRzymska bytes at least are readable from the view's start.
-std::string_view WczytajSlowoCzekajac(char (&slowo)[kNajdluzszeSlowo]) {
+// What came where an item was expected: an integer (or a numeral), a word
+// that is none, or the end of input.
+enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
+
+// One byte more than the longest numeral, so that a longer word is still
+// seen to be longer, and refused.
+constexpr std::size_t kNajdluzszeSlowo = kNajdluzszaRzymska + 1;
+
+// Reads a word into liczba as a Roman numeral: whitespace, then the bytes up
+// to the next whitespace or the end of input, however many; only the first
+// kNajdluzszeSlowo count. kNieLiczba, with liczba left alone, for a word
+// that is not written the way ArabRzym writes its value.
+Odczyt WczytajRzymskaCzekajac(std::int32_t& liczba) {
+  if (!PominBialeCzekajac()) return Odczyt::kKoniec;
   const char* poczatek = wejscie_pozycja;
   bool koniec_slowa = PrzejdzSlowoWBloku();
   std::size_t dlugosc = std::min<std::size_t>(
       static_cast<std::size_t>(wejscie_pozycja - poczatek), kNajdluzszeSlowo);
-  if (koniec_slowa) return {poczatek, dlugosc};
-  // The word goes on in the next block, which will overwrite this one.
-  std::memcpy(slowo, poczatek, dlugosc);
-  while (!koniec_slowa && DoczytajCzekajac()) {
-    poczatek = wejscie_pozycja;
-    koniec_slowa = PrzejdzSlowoWBloku();
-    const std::size_t dopisz = std::min<std::size_t>(
-        static_cast<std::size_t>(wejscie_pozycja - poczatek),
-        kNajdluzszeSlowo - dlugosc);
-    std::memcpy(slowo + dlugosc, poczatek, dopisz);
-    dlugosc += dopisz;
+  std::string_view slowo(poczatek, dlugosc);
+  char kopia[kNajdluzszeSlowo];
+  if (!koniec_slowa) {
+    // The word goes on in the next block, which will overwrite this one.
+    std::copy_n(poczatek, dlugosc, kopia);
+    while (!koniec_slowa && DoczytajCzekajac()) {
+      poczatek = wejscie_pozycja;
+      koniec_slowa = PrzejdzSlowoWBloku();
+      const std::size_t dopisz = std::min<std::size_t>(
+          static_cast<std::size_t>(wejscie_pozycja - poczatek),
+          kNajdluzszeSlowo - dlugosc);
+      std::copy_n(poczatek, dopisz, kopia + dlugosc);
+      dlugosc += dopisz;
+    }
+    slowo = {kopia, dlugosc};
   }
-  return {slowo, dlugosc};
+  const std::int32_t wartosc = WartoscKanonicznej(slowo);
+  if (wartosc == 0) return Odczyt::kNieLiczba;
+  liczba = wartosc;
+  return Odczyt::kLiczba;
 }
-
-// What came where an integer was expected.
-enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
 
 // Reads an integer item into liczba: whitespace, one optional sign, decimal
 // digits; the byte after the digits stays unread. A value beyond
@@ -544,49 +534,53 @@ constexpr std::string_view kPytanieOLiczbe =
 constexpr std::string_view kPytanieORzymska =
     "Prosze podac liczbe do zamiany:\n";
 constexpr std::string_view kPrzedWynikiem = "Twoja liczba po zamianie to: ";
-constexpr std::string_view kPoWyniku = "\n\n";
+constexpr char kPoWynikuZnaki[kKawalek] = "\n\n";
+constexpr std::string_view kPoWyniku(kPoWynikuZnaki, 2);
+static_assert(sizeof kPoWynikuZnaki >= kKawalek, "a whole piece is readable");
 constexpr std::string_view kSkarga = "Podales niepoprawna liczbe!\n\n";
 
-// The result line; wartosc as PiszWynik takes it.
-void WypiszWynik(std::string_view wartosc) {
-  Pisz(kPrzedWynikiem);
-  PiszWynik(wartosc);
-  Pisz(kPoWyniku);
+// The result line with a numeral or the out-of-range text.
+void WypiszWynikCzekajac(std::string_view wartosc) {
+  DopiszCzekajac(kPrzedWynikiem);
+  DopiszCzekajac(wartosc);
+  DopiszCzekajac(kPoWyniku);
 }
 
-// A number in plain decimal, as a stream writes it by default: a minus sign
-// only when negative, no grouping, no padding.
-void WypiszWynik(std::int32_t liczba) {
-  char cyfry[kZapas]{};
+// The result line with a number in plain decimal, as a stream writes it by
+// default: a minus sign only when negative, no grouping, no padding.
+void WypiszWynikCzekajac(std::int32_t liczba) {
+  char cyfry[kKawalek]{};
+  static_assert(
+      sizeof cyfry >= kKawalek &&
+          sizeof cyfry >= std::numeric_limits<std::int32_t>::digits10 + 2,
+      "a whole piece is readable, and any number fits");
   const auto koniec = std::to_chars(std::begin(cyfry), std::end(cyfry), liczba);
-  WypiszWynik(
+  WypiszWynikCzekajac(
       std::string_view(cyfry, static_cast<std::size_t>(koniec.ptr - cyfry)));
 }
 
-// Choice 1: asks for a numeral and writes its value or the complaint; false
-// at the end of input.
-bool DialogRzymski() {
-  Pisz(kPytanieORzymska);
-  if (!PominBialeCzekajac()) return false;
-  char slowo[kNajdluzszeSlowo]{};
-  const std::int32_t liczba = WartoscSlowa(WczytajSlowoCzekajac(slowo));
-  if (liczba != 0) {
-    WypiszWynik(liczba);
-  } else {
-    Pisz(kSkarga);
+// Choice 1: asks for a numeral and writes its value, or the complaint for a
+// word that is none; false at the end of input.
+bool DialogRzymskiCzekajac() {
+  DopiszCzekajac(kPytanieORzymska);
+  std::int32_t liczba = 0;
+  switch (WczytajRzymskaCzekajac(liczba)) {
+    case Odczyt::kKoniec: return false;
+    case Odczyt::kNieLiczba: DopiszCzekajac(kSkarga); break;
+    case Odczyt::kLiczba: WypiszWynikCzekajac(liczba); break;
   }
   return true;
 }
 
 // Choice 2: asks for a number and writes its numeral, or the complaint for a
 // word without an integer; false at the end of input.
-bool DialogArabski() {
-  Pisz(kPytanieOLiczbe);
+bool DialogArabskiCzekajac() {
+  DopiszCzekajac(kPytanieOLiczbe);
   std::int32_t liczba = 0;
   switch (WczytajLiczbeCzekajac(liczba)) {
     case Odczyt::kKoniec: return false;
-    case Odczyt::kNieLiczba: Pisz(kSkarga); break;
-    case Odczyt::kLiczba: WypiszWynik(ZapisRzymski(liczba)); break;
+    case Odczyt::kNieLiczba: DopiszCzekajac(kSkarga); break;
+    case Odczyt::kLiczba: WypiszWynikCzekajac(ZapisRzymski(liczba)); break;
   }
   return true;
 }
@@ -596,19 +590,20 @@ bool DialogArabski() {
 // The menu until the choice 0 or the end of input. A word without an integer
 // and any number but 0, 1 and 2 bring the menu back.
 int main() {
+  wyjscie_blok = PrzygotujWyjscie();
   bool dalej = true;
   while (dalej) {
-    Pisz(kMenu);
+    DopiszCzekajac(kMenu);
     std::int32_t wybor = 0;
     const Odczyt odczyt = WczytajLiczbeCzekajac(wybor);
     if (odczyt == Odczyt::kKoniec) break;
     if (odczyt == Odczyt::kNieLiczba) continue;
     switch (wybor) {
       case 0: dalej = false; break;
-      case 1: dalej = DialogRzymski(); break;
-      case 2: dalej = DialogArabski(); break;
+      case 1: dalej = DialogRzymskiCzekajac(); break;
+      case 2: dalej = DialogArabskiCzekajac(); break;
       default: break;
     }
   }
-  return Zakoncz();
+  return ZakonczCzekajac();
 }

@@ -8,7 +8,9 @@ A plan is one byte for each read or write in turn, over again when used
 up: 0x00-0x7f move at most 1-128 bytes, 0x80-0xbf at most 512-32768,
 0xc0-0xdf all they can; 0xe0-0xeb fail with EINTR, 0xec-0xf7 with EAGAIN
 (after 0xf2-0xf7 the first poll fails with EINTR); 0xf8-0xfb make a write
-take nothing, from then on; 0xfc-0xff fail for good.
+take nothing, from then on; 0xfc-0xff fail for good. Standard output is a
+file, where the program writes blocks of 64 KiB, or a pipe, which it
+enlarges and writes in blocks of 256 KiB.
 
     delivery.py --list                 the names of the tests, one a line
     delivery.py NAME HARNESS [ARG]     runs one test through HARNESS
@@ -32,14 +34,20 @@ PLANS = {
     "mixed": bytes([0x02, 0xe0, 0x80, 0xec, 0xe5, 0x10, 0xc0, 0x06, 0xf3, 0x00, 0x83]),
 }
 
-MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: the output block fills
+MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
+MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
 
-# (name, plan, input): the calls in order are the first write (the menu),
-# the first read, then as the session needs them.
+# (name, plan, input[, into a pipe]): the calls in order are the first write
+# (the menu), the first read, then as the session needs them.
 FAILURES = [
+    # The whole input in one read, so that the output block fills, then
+    # short writes of the full block, interrupted and waited for.
+    ("block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MENUS),
+    ("pipe_block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MORE_MENUS, True),
+    ("pipe_block_fails_full", b"\xc0\xc0\x05\xfd", MORE_MENUS, True),
     ("write_fails_at_once", b"\xfd", b"2 14 0"),
     ("write_takes_nothing_later", b"\xc0\xc0\xf8", MENUS),
-    ("write_fails_with_the_block_full", b"\x05\xc0\xfe", MENUS),
+    ("write_fails_with_the_block_full", b"\xc0\xc0\xfe", MENUS),
     ("write_fails_after_short_writes", b"\x00\x00\x00\x00\x00\x00\x00\xfc", b"2 14 1 XIV 0"),
     # Standard error too: interrupted, then it takes nothing; or it fails.
     ("stderr_interrupted_then_takes_nothing", b"\xfd\xe0\xf8", b"2 14 0"),
@@ -53,21 +61,24 @@ FAILURES = [
 
 
 def cases():
-    """(test name, [(case name, plan, input)])"""
+    """(test name, [(case name, plan, input, into a pipe)]): every session
+    under each plan, into a file and into a pipe."""
     for plan_name, plan in PLANS.items():
-        yield plan_name, [(row[0], plan, row[1]) for row in SESSIONS]
-    for name, plan, stdin in FAILURES:
-        yield name, [(name, plan, stdin)]
+        yield plan_name, [(row[0], plan, row[1], False) for row in SESSIONS]
+        yield plan_name + "_into_a_pipe", [(row[0], plan, row[1], True) for row in SESSIONS]
+    for name, plan, stdin, *pipe in FAILURES:
+        yield name, [(name, plan, stdin, bool(pipe))]
 
 
-def harness_input(plan, stdin):
-    return bytes([len(plan)]) + plan + stdin
+def harness_input(plan, stdin, pipe):
+    assert len(plan) < 0x80
+    return bytes([len(plan) | (0x80 if pipe else 0)]) + plan + stdin
 
 
 def run(name, command):
     failures = []
-    for case, plan, stdin in dict(cases())[name]:
-        done = subprocess.run(command, input=harness_input(plan, stdin),
+    for case, plan, stdin, pipe in dict(cases())[name]:
+        done = subprocess.run(command, input=harness_input(plan, stdin, pipe),
                               capture_output=True, timeout=120)
         if done.returncode != 0:
             failures.append(f"{name}, {case}: status {done.returncode}\n"
@@ -82,11 +93,11 @@ def main():
     if sys.argv[1] == "--seeds":
         os.makedirs(sys.argv[2], exist_ok=True)
         for _, group in cases():
-            for case, plan, stdin in group:
+            for case, plan, stdin, pipe in group:
                 if len(stdin) <= 4096:
-                    name = f"{case}.{plan.hex() or 'whole'}"[:120]
+                    name = f"{case}.{plan.hex() or 'whole'}{'.pipe' if pipe else ''}"[:120]
                     with open(os.path.join(sys.argv[2], name), "wb") as seed:
-                        seed.write(harness_input(plan, stdin))
+                        seed.write(harness_input(plan, stdin, pipe))
         return 0
     name, command = sys.argv[1], sys.argv[2:]
     if name not in dict(cases()) or not command:

@@ -13,16 +13,22 @@
 //    after a failed read that output up to it, then status 1 and the read
 //    error's line; after lost output, a start of the reference's output,
 //    status 1 at once and the write error's line.
-// Input: byte 0 is the length n of the plan, bytes 1 to n the plan, one
+// Standard output is a pipe that takes 1 MiB, or a file, as the input says:
+// the program's fstat and fcntl come here too.
+// Input: byte 0 is the length n of the plan (its low 7 bits; the top bit set
+// makes standard output a pipe), bytes 1 to n the plan, one
 // byte for each read or write in turn (over again when used up; its code is
 // Odczytaj's), the rest standard input. Without a plan every call moves all
 // it can.
 // Built with afl-clang-fast++ for AFL++ (fuzz/run.sh); otherwise it checks
 // one input (tests/delivery.sh).
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +44,10 @@ extern "C" {
 ssize_t __real_read(int fd, void* dokad, size_t ile);
 ssize_t __real_write(int fd, const void* skad, size_t ile);
 int __real_poll(pollfd* opisy, nfds_t ile, int czas);
+int __real_fstat(int fd, struct stat* opis);
+int __real_fcntl(int fd, int polecenie, ...);
+int __wrap_fstat(int fd, struct stat* opis);
+int __wrap_fcntl(int fd, int polecenie, ...);
 [[noreturn]] void __real_exit(int status);
 ssize_t __wrap_read(int fd, void* dokad, size_t ile);
 ssize_t __wrap_write(int fd, const void* skad, size_t ile);
@@ -91,6 +101,8 @@ constexpr long kNajwiecejWywolan = 2'000'000;
 
 struct Stan {
   std::string_view plan;
+  bool rura = false;       // standard output is a pipe
+  int rura_pojemnosc = 0;  // as F_SETPIPE_SZ left it
   std::size_t krok = 0;
   long wywolania = 0;
   std::string_view wejscie;
@@ -229,6 +241,30 @@ extern "C" int __wrap_poll(pollfd* opisy, nfds_t ile, int czas) {
   return 1;
 }
 
+extern "C" int __wrap_fstat(int fd, struct stat* opis) {
+  if (fd != STDOUT_FILENO) return __real_fstat(fd, opis);
+  *opis = {};
+  opis->st_mode = stan.rura ? S_IFIFO : S_IFREG;
+  return 0;
+}
+
+extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
+  va_list argumenty;
+  va_start(argumenty, polecenie);
+  const long argument = va_arg(argumenty, long);
+  va_end(argumenty);
+  if (fd != STDOUT_FILENO) return __real_fcntl(fd, polecenie, argument);
+  if (polecenie != F_SETPIPE_SZ)
+    Blad("fcntl on standard output, other than F_SETPIPE_SZ");
+  if (!stan.rura) Blad("F_SETPIPE_SZ on standard output that is no pipe");
+  if (argument > 1 << 20) {
+    errno = EPERM;
+    return -1;
+  }
+  stan.rura_pojemnosc = static_cast<int>(argument);
+  return stan.rura_pojemnosc;
+}
+
 // The program calls exit only when its output is lost.
 extern "C" void __wrap_exit(int status) {
   if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
@@ -262,11 +298,11 @@ int main() {
     dane.append(blok, static_cast<std::size_t>(n));
   }
   const std::string_view wszystko = dane;
-  const std::size_t plan =
-      wszystko.empty()
-          ? 0
-          : std::min<std::size_t>(static_cast<unsigned char>(wszystko[0]),
-                                  wszystko.size() - 1);
+  const unsigned char naglowek =
+      wszystko.empty() ? 0 : static_cast<unsigned char>(wszystko[0]);
+  stan.rura = (naglowek & 0x80) != 0;
+  const std::size_t plan = std::min<std::size_t>(
+      naglowek & 0x7Fu, wszystko.empty() ? 0 : wszystko.size() - 1);
   stan.plan = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
   stan.wejscie =
       wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
@@ -286,6 +322,8 @@ int main() {
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");
+  if (stan.rura && stan.rura_pojemnosc != 1 << 20)
+    Blad("the pipe was not enlarged to 1 MiB");
   if (stan.wyjscie[1] != stan.wzor.wyjscie)
     Blad("the output is not the dialogue's");
   SprawdzBledy("");

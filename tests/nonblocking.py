@@ -9,12 +9,15 @@ program must wait for them, not take "try again" for an error.
   - standard input a non-blocking pipe whose writer closes after "2 14",
     with no item after it: the number ends at the end of input;
   - and, for both kinds of waiting, the program's CPU time over a wait of
-    WAIT seconds: a wait that spins instead of sleeping in poll fails.
+    WAIT seconds: a wait that spins instead of sleeping in poll fails;
+  - on Linux, the pipe on standard output enlarged to 1 MiB by the program
+    (it writes blocks of 256 KiB there).
 
 Each must give the complete output, nothing on standard error and status 0.
 
     nonblocking.py PROGRAM [ARG...]
 """
+import fcntl
 import os
 import subprocess
 import sys
@@ -89,7 +92,8 @@ def input_ends_after_number(program):
 
 
 def slow_reader(program, first_wait=0.0):
-    pairs = list(requests_and_answers(5000, 3))
+    # More than the pipe holds, also once the program has enlarged it.
+    pairs = list(requests_and_answers(20000, 3))
     requests = b"".join(p[0] for p in pairs) + b"0\n"
     expected = MENU + b"".join(p[1] for p in pairs)
     read_end, write_end = os.pipe()
@@ -105,16 +109,31 @@ def slow_reader(program, first_wait=0.0):
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
         time.sleep(0.01)  # slower than the program writes
-        chunk = os.read(read_end, 16384)
+        chunk = os.read(read_end, 65536)
         if not chunk:
             break
         out += chunk
+    size = pipe_size(read_end)
     os.close(read_end)
     err = proc.stderr.read()
     proc.stderr.close()
     status, cpu = finish(proc)
     name = f"non-blocking stdout, slow reader after {first_wait} s"
-    return check(name, status, out, err, expected) + (cpu_bounded(name, cpu) if first_wait else [])
+    failures = check(name, status, out, err, expected)
+    if size is not None and size < 1 << 20:
+        failures.append(f"{name}: the pipe holds {size} bytes, not enlarged to 1 MiB")
+    return failures + (cpu_bounded(name, cpu) if first_wait else [])
+
+
+def pipe_size(fd):
+    """The capacity of a pipe, where the system tells it (Linux) and lets
+    the program have 1 MiB (root, or pipe-max-size)."""
+    if WINDOWS or not hasattr(fcntl, "F_GETPIPE_SZ"):
+        return None
+    with open("/proc/sys/fs/pipe-max-size") as limit:
+        if os.geteuid() != 0 and int(limit.read()) < 1 << 20:
+            return None
+    return fcntl.fcntl(fd, fcntl.F_GETPIPE_SZ)
 
 
 def check(name, status, out, err, expected):

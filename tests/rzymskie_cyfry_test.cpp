@@ -196,42 +196,6 @@ TEST(SprawdzPoprawnoscTest, RejectsEverythingElse) {
   }
 }
 
-// The dialogue's own check of a word, which compares whole pieces that reach
-// past the word's end: whatever bytes follow the word, it must give exactly
-// WartoscKanonicznej. Each numeral, and each one with a byte changed, cut or
-// added, stands in a buffer that is otherwise full of one letter.
-TEST(WartoscSlowaTest, AgreesWithTheCanonicalFormWhateverFollowsTheWord) {
-  const kanoniczne::Zbior poprawne;
-  const auto sprawdz = [&](const std::string& slowo) {
-    for (const char dalej : {'M', 'I', '\0'}) {
-      std::array<char, 32> miejsce;
-      miejsce.fill(dalej);
-      slowo.copy(miejsce.data(), slowo.size());
-      const std::int32_t wartosc =
-          WartoscSlowa(std::string_view(miejsce.data(), slowo.size()));
-      ASSERT_EQ(wartosc, WartoscKanonicznej(slowo)) << slowo << '+' << dalej;
-      ASSERT_EQ(wartosc != 0, poprawne.Zawiera(slowo)) << slowo;
-    }
-  };
-  for (std::int32_t liczba = 1; liczba <= 4999; ++liczba) {
-    const std::string zapis = kanoniczne::Zapis(liczba);
-    sprawdz(zapis);
-    sprawdz(zapis.substr(1));
-    sprawdz(zapis.substr(0, zapis.size() - 1));
-    sprawdz(zapis + 'I');
-    sprawdz(zapis + 'M');
-    for (std::size_t i = 0; i < zapis.size(); ++i) {
-      for (const char zamiast : {'I', 'X', 'M', 'i', '\0'}) {
-        std::string zmienione = zapis;
-        zmienione[i] = zamiast;
-        sprawdz(zmienione);
-      }
-    }
-  }
-  sprawdz(std::string(17, 'M'));
-  sprawdz("");
-}
-
 // Every number goes to a numeral and back, and that numeral is valid.
 TEST(ExhaustiveTest, EveryNumberRoundTrips) {
   for (std::int32_t liczba = 1; liczba <= 4999; ++liczba) {
