@@ -453,33 +453,36 @@ enum class Odczyt { kLiczba, kNieLiczba, kKoniec };
 // seen to be longer, and refused.
 constexpr std::size_t kNajdluzszeSlowo = kNajdluzszaRzymska + 1;
 
-// Reads a word into liczba as a Roman numeral: whitespace, then the bytes up
-// to the next whitespace or the end of input, however many; only the first
-// kNajdluzszeSlowo count. kNieLiczba, with liczba left alone, for a word
-// that is not written the way ArabRzym writes its value.
-Odczyt WczytajRzymskaCzekajac(std::int32_t& liczba) {
-  if (!PominBialeCzekajac()) return Odczyt::kKoniec;
+// Consumes the bytes of a word up to the next whitespace or the end of
+// input, however many, and gives its first kNajdluzszeSlowo: a view of the
+// input block when the word ends there, else a copy in kopia.
+std::string_view WczytajSlowoCzekajac(char (&kopia)[kNajdluzszeSlowo]) {
   const char* poczatek = wejscie_pozycja;
   bool koniec_slowa = PrzejdzSlowoWBloku();
   std::size_t dlugosc = std::min<std::size_t>(
       static_cast<std::size_t>(wejscie_pozycja - poczatek), kNajdluzszeSlowo);
-  std::string_view slowo(poczatek, dlugosc);
-  char kopia[kNajdluzszeSlowo];
-  if (!koniec_slowa) {
-    // The word goes on in the next block, which will overwrite this one.
-    std::copy_n(poczatek, dlugosc, kopia);
-    while (!koniec_slowa && DoczytajCzekajac()) {
-      poczatek = wejscie_pozycja;
-      koniec_slowa = PrzejdzSlowoWBloku();
-      const std::size_t dopisz = std::min<std::size_t>(
-          static_cast<std::size_t>(wejscie_pozycja - poczatek),
-          kNajdluzszeSlowo - dlugosc);
-      std::copy_n(poczatek, dopisz, kopia + dlugosc);
-      dlugosc += dopisz;
-    }
-    slowo = {kopia, dlugosc};
+  if (koniec_slowa) return {poczatek, dlugosc};
+  // The word goes on in the next block, which will overwrite this one.
+  std::copy_n(poczatek, dlugosc, kopia);
+  while (!koniec_slowa && DoczytajCzekajac()) {
+    poczatek = wejscie_pozycja;
+    koniec_slowa = PrzejdzSlowoWBloku();
+    const std::size_t dopisz = std::min<std::size_t>(
+        static_cast<std::size_t>(wejscie_pozycja - poczatek),
+        kNajdluzszeSlowo - dlugosc);
+    std::copy_n(poczatek, dopisz, kopia + dlugosc);
+    dlugosc += dopisz;
   }
-  const std::int32_t wartosc = WartoscKanonicznej(slowo);
+  return {kopia, dlugosc};
+}
+
+// Reads a word into liczba as a Roman numeral: whitespace, then the word.
+// kNieLiczba, with liczba left alone, for a word that is not written the
+// way ArabRzym writes its value.
+Odczyt WczytajRzymskaCzekajac(std::int32_t& liczba) {
+  if (!PominBialeCzekajac()) return Odczyt::kKoniec;
+  char kopia[kNajdluzszeSlowo];
+  const std::int32_t wartosc = WartoscKanonicznej(WczytajSlowoCzekajac(kopia));
   if (wartosc == 0) return Odczyt::kNieLiczba;
   liczba = wartosc;
   return Odczyt::kLiczba;
