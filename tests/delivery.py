@@ -10,7 +10,8 @@ up: 0x00-0x7f move at most 1-128 bytes, 0x80-0xbf at most 512-32768,
 (after 0xf2-0xf7 the first poll fails with EINTR); 0xf8-0xfb make a write
 take nothing, from then on; 0xfc-0xff fail for good. Standard output is a
 file, where the program writes blocks of 64 KiB, or a pipe, which it
-enlarges and writes in blocks of 256 KiB.
+enlarges and writes in blocks of 256 KiB, or a pipe that refuses to grow,
+where the program goes on in blocks of 64 KiB.
 
     delivery.py --list                 the names of the tests, one a line
     delivery.py NAME HARNESS [ARG]     runs one test through HARNESS
@@ -37,14 +38,16 @@ PLANS = {
 MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
 MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
 
-# (name, plan, input[, into a pipe]): the calls in order are the first write
-# (the menu), the first read, then as the session needs them.
+# (name, plan, input[, into a pipe, True or "refuses"]): the calls in order
+# are the first write (the menu), the first read, then as the session needs
+# them.
 FAILURES = [
     # The whole input in one read, so that the output block fills, then
     # short writes of the full block, interrupted and waited for.
     ("block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MENUS),
     ("pipe_block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MORE_MENUS, True),
     ("pipe_block_fails_full", b"\xc0\xc0\x05\xfd", MORE_MENUS, True),
+    ("pipe_refuses_to_grow", b"\xc0\xc0\x00\x83\xe0\x10\xec", MENUS, "refuses"),
     ("write_fails_at_once", b"\xfd", b"2 14 0"),
     ("write_takes_nothing_later", b"\xc0\xc0\xf8", MENUS),
     ("write_fails_with_the_block_full", b"\xc0\xc0\xfe", MENUS),
@@ -67,12 +70,13 @@ def cases():
         yield plan_name, [(row[0], plan, row[1], False) for row in SESSIONS]
         yield plan_name + "_into_a_pipe", [(row[0], plan, row[1], True) for row in SESSIONS]
     for name, plan, stdin, *pipe in FAILURES:
-        yield name, [(name, plan, stdin, bool(pipe))]
+        yield name, [(name, plan, stdin, pipe[0] if pipe else False)]
 
 
 def harness_input(plan, stdin, pipe):
-    assert len(plan) < 0x80
-    return bytes([len(plan) | (0x80 if pipe else 0)]) + plan + stdin
+    assert len(plan) < 0x40
+    flags = (0x80 if pipe else 0) | (0x40 if pipe == "refuses" else 0)
+    return bytes([len(plan) | flags]) + plan + stdin
 
 
 def run(name, command):

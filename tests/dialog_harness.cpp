@@ -13,10 +13,12 @@
 //    after a failed read that output up to it, then status 1 and the read
 //    error's line; after lost output, a start of the reference's output,
 //    status 1 at once and the write error's line.
-// Standard output is a pipe that takes 1 MiB, or a file, as the input says:
-// the program's fstat and fcntl come here too.
-// Input: byte 0 is the length n of the plan (its low 7 bits; the top bit set
-// makes standard output a pipe), bytes 1 to n the plan, one
+// Standard output is a file, a pipe that takes 1 MiB, or a pipe that takes
+// no more than it has, as the input says: the program's fstat and fcntl come
+// here too.
+// Input: byte 0 is the length n of the plan (its low 6 bits; bit 7 makes
+// standard output a pipe, bit 6 one that cannot be enlarged), bytes 1 to n
+// the plan, one
 // byte for each read or write in turn (over again when used up; its code is
 // Odczytaj's), the rest standard input. Without a plan every call moves all
 // it can.
@@ -101,8 +103,9 @@ constexpr long kNajwiecejWywolan = 2'000'000;
 
 struct Stan {
   std::string_view plan;
-  bool rura = false;       // standard output is a pipe
-  int rura_pojemnosc = 0;  // as F_SETPIPE_SZ left it
+  bool rura = false;          // standard output is a pipe
+  bool rura_sztywna = false;  // which cannot be enlarged
+  int rura_pojemnosc = 0;     // as F_SETPIPE_SZ left it
   std::size_t krok = 0;
   long wywolania = 0;
   std::string_view wejscie;
@@ -257,7 +260,7 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
   if (polecenie != F_SETPIPE_SZ)
     Blad("fcntl on standard output, other than F_SETPIPE_SZ");
   if (!stan.rura) Blad("F_SETPIPE_SZ on standard output that is no pipe");
-  if (argument > 1 << 20) {
+  if (argument > 1 << 20 || stan.rura_sztywna) {
     errno = EPERM;
     return -1;
   }
@@ -301,8 +304,9 @@ int main() {
   const unsigned char naglowek =
       wszystko.empty() ? 0 : static_cast<unsigned char>(wszystko[0]);
   stan.rura = (naglowek & 0x80) != 0;
+  stan.rura_sztywna = (naglowek & 0x40) != 0;
   const std::size_t plan = std::min<std::size_t>(
-      naglowek & 0x7Fu, wszystko.empty() ? 0 : wszystko.size() - 1);
+      naglowek & 0x3Fu, wszystko.empty() ? 0 : wszystko.size() - 1);
   stan.plan = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
   stan.wejscie =
       wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
@@ -322,8 +326,9 @@ int main() {
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");
-  if (stan.rura && stan.rura_pojemnosc != 1 << 20)
+  if (stan.rura && !stan.rura_sztywna && stan.rura_pojemnosc != 1 << 20) {
     Blad("the pipe was not enlarged to 1 MiB");
+  }
   if (stan.wyjscie[1] != stan.wzor.wyjscie)
     Blad("the output is not the dialogue's");
   SprawdzBledy("");
