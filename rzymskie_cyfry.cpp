@@ -256,6 +256,7 @@ std::size_t PrzygotujWyjscie() {
 // with a piece's worth of bytes readable from its start, and this block has a
 // piece to spare after its end.
 char wyjscie[kBlokWielki + kKawalek];
+static_assert(kBlok <= kBlokWielki, "either block fits in wyjscie");
 std::size_t wyjscie_zajete = 0;
 // How full wyjscie gets before it is written; main sets it before the first
 // text.
