@@ -331,12 +331,12 @@ void WyslijWyjscieCzekajac() {
 void DopiszPrzezBlokiCzekajac(std::string_view tekst) {
   while (tekst.size() > wyjscie_blok - wyjscie_zajete) {
     const std::size_t miesci = wyjscie_blok - wyjscie_zajete;
-    std::copy_n(tekst.data(), miesci, wyjscie + wyjscie_zajete);
+    std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), miesci);
     wyjscie_zajete = wyjscie_blok;
     tekst.remove_prefix(miesci);
     WyslijWyjscieCzekajac();
   }
-  std::copy_n(tekst.data(), tekst.size(), wyjscie + wyjscie_zajete);
+  std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), tekst.size());
   wyjscie_zajete += tekst.size();
 }
 
@@ -464,14 +464,14 @@ std::string_view WczytajSlowoCzekajac(char (&kopia)[kNajdluzszeSlowo]) {
       static_cast<std::size_t>(wejscie_pozycja - poczatek), kNajdluzszeSlowo);
   if (koniec_slowa) return {poczatek, dlugosc};
   // The word goes on in the next block, which will overwrite this one.
-  std::copy_n(poczatek, dlugosc, kopia);
+  std::memcpy(kopia, poczatek, dlugosc);
   while (!koniec_slowa && DoczytajCzekajac()) {
     poczatek = wejscie_pozycja;
     koniec_slowa = PrzejdzSlowoWBloku();
     const std::size_t dopisz = std::min<std::size_t>(
         static_cast<std::size_t>(wejscie_pozycja - poczatek),
         kNajdluzszeSlowo - dlugosc);
-    std::copy_n(poczatek, dopisz, kopia + dlugosc);
+    std::memcpy(kopia + dlugosc, poczatek, dopisz);
     dlugosc += dopisz;
   }
   return {kopia, dlugosc};
@@ -540,7 +540,6 @@ constexpr std::string_view kPytanieORzymska =
 constexpr std::string_view kPrzedWynikiem = "Twoja liczba po zamianie to: ";
 constexpr char kPoWynikuZnaki[kKawalek] = "\n\n";
 constexpr std::string_view kPoWyniku(kPoWynikuZnaki, 2);
-static_assert(sizeof kPoWynikuZnaki >= kKawalek, "a whole piece is readable");
 constexpr std::string_view kSkarga = "Podales niepoprawna liczbe!\n\n";
 
 // The result line with a numeral or the out-of-range text.
@@ -554,10 +553,8 @@ void WypiszWynikCzekajac(std::string_view wartosc) {
 // default: a minus sign only when negative, no grouping, no padding.
 void WypiszWynikCzekajac(std::int32_t liczba) {
   char cyfry[kKawalek]{};
-  static_assert(
-      sizeof cyfry >= kKawalek &&
-          sizeof cyfry >= std::numeric_limits<std::int32_t>::digits10 + 2,
-      "a whole piece is readable, and any number fits");
+  static_assert(sizeof cyfry >= std::numeric_limits<std::int32_t>::digits10 + 2,
+                "any number fits");
   const auto koniec = std::to_chars(std::begin(cyfry), std::end(cyfry), liczba);
   WypiszWynikCzekajac(
       std::string_view(cyfry, static_cast<std::size_t>(koniec.ptr - cyfry)));

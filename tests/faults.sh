@@ -16,14 +16,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 
-# faulty FAULT PIECE: the command prefix that preloads the library.
+# faulty FAULT PIECE: sets prefix, the command words that preload the library.
 faulty() {
-  local settings="LD_PRELOAD=$library,RZYMSKIE_CYFRY_FAULT=$1,RZYMSKIE_CYFRY_PIECE=$2"
-  settings+=",RZYMSKIE_CYFRY_FAULT_REPORT=$tmp/report"
+  local settings=("LD_PRELOAD=$library" "RZYMSKIE_CYFRY_FAULT=$1" "RZYMSKIE_CYFRY_PIECE=$2"
+    "RZYMSKIE_CYFRY_FAULT_REPORT=$tmp/report")
   if [ -n "${RZYMSKIE_CYFRY_EMULATED:-}" ]; then
-    echo env "QEMU_SET_ENV=$settings"
+    prefix=(env "QEMU_SET_ENV=$(IFS=,; echo "${settings[*]}")")
   else
-    echo env "${settings//,/ }"
+    prefix=(env "${settings[@]}")
   fi
 }
 
@@ -37,8 +37,7 @@ took_effect() {
 }
 
 for fault in eintr eagain; do
-  # shellcheck disable=SC2207
-  prefix=($(faulty "$fault" 1))
+  faulty "$fault" 1
   for row in arabska_graniczne rzymska_poprawne rzymska_niepoprawne liczba_nie_liczba \
       rzymska_17_bajtow bloki_slowo_w_menu; do
     python3 "$here/sessions.py" "$row" "${prefix[@]}" "${program[@]}" ||
@@ -46,8 +45,7 @@ for fault in eintr eagain; do
     took_effect "$row, $fault"
   done
 
-  # shellcheck disable=SC2207
-  prefix=($(faulty "$fault" 509))
+  faulty "$fault" 509
   python3 "$here/batch.py" requests 1000000 1 >"$tmp/in"
   "${prefix[@]}" "${program[@]}" <"$tmp/in" 2>"$tmp/err" |
     cmp - <(python3 "$here/batch.py" answers 1000000 1)
