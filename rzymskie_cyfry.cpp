@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -189,13 +191,13 @@ constexpr std::size_t kBlok = std::size_t{1} << 16;
 // The output block where standard output is a pipe that could be enlarged:
 // a quarter of the pipe asked for, which measured as fast as all of it.
 constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
-constexpr int kRuraWielka = 1 << 20;
 
 // The system underneath, the one place that differs between platforms:
-// POSIX read, write and poll, or the C runtime's _read and _write on Windows,
+// POSIX read, write and poll, the C runtime's _read and _write on Windows,
 // where the standard streams stay in text mode (a line feed leaves as CR LF,
-// CR LF reads as a line feed, Ctrl-Z as the end of input). Reads and writes
-// return what the system returns: a count, or -1 with errno set.
+// CR LF reads as a line feed, Ctrl-Z as the end of input), or the web page
+// that hosts the program in a browser. Reads and writes return what the
+// system returns: a count, or -1 with errno set.
 #ifdef _WIN32
 constexpr int kWejscieStd = 0;
 constexpr int kWyjscieStd = 1;
@@ -211,6 +213,36 @@ std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
 void CzekajNaWejscie() {}
 void CzekajNaWyjscie() {}
 // Nor can a pipe there be enlarged.
+std::size_t PrzygotujWyjscie() { return kBlok; }
+#elif defined(__EMSCRIPTEN__)
+constexpr int kWejscieStd = 0;
+constexpr int kWyjscieStd = 1;
+constexpr int kBledyStd = 2;
+
+// The page's input: up to ile bytes of what has been typed, waiting
+// (ASYNCIFY unwinds the C++ stack meanwhile) while nothing has been; 0 once
+// the page has ended the input.
+EM_ASYNC_JS(int, CzytajZeStrony, (char* dokad, int ile), {
+  const bajty = await Module["czytaj"](ile);
+  HEAPU8.set(bajty, dokad);
+  return bajty.length;
+});
+// Hands bytes to the page, which takes all of them.
+EM_JS(int, PiszDoStrony, (int fd, const char* skad, int ile), {
+  Module["pisz"](fd, HEAPU8.slice(skad, skad + ile));
+  return ile;
+});
+
+std::ptrdiff_t CzytajZSystemu(int /*fd*/, char* dokad, std::size_t ile) {
+  return CzytajZeStrony(dokad, static_cast<int>(ile));
+}
+std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
+  return PiszDoStrony(fd, skad, static_cast<int>(ile));
+}
+// The page answers every read and takes every write: nothing to wait for,
+// and no pipe.
+void CzekajNaWejscie() {}
+void CzekajNaWyjscie() {}
 std::size_t PrzygotujWyjscie() { return kBlok; }
 #else
 constexpr int kWejscieStd = STDIN_FILENO;
@@ -232,6 +264,9 @@ void CzekajNa(int fd, short zdarzenie) {
 }
 void CzekajNaWejscie() { CzekajNa(kWejscieStd, POLLIN); }
 void CzekajNaWyjscie() { CzekajNa(kWyjscieStd, POLLOUT); }
+
+// The pipe asked for, four output blocks.
+constexpr int kRuraWielka = 1 << 20;
 
 // The size of the output block: kBlokWielki where standard output is a pipe
 // that can be made to hold kRuraWielka, or as much as the system allows down
