@@ -2,19 +2,22 @@
 """The web page as a person uses it, in headless Chromium.
 
     page.py typed PROGRAM.js            a session typed one line at a time
-    page.py page PROGRAM.js             320 pixels, the keyboard alone, no
-                                        request leaving the page, dark mode,
-                                        and a fresh program when started again
+    page.py page PROGRAM.js             from a static host: 320 pixels, the
+                                        keyboard alone, pasted lines, no
+                                        request leaving the page, a fresh
+                                        program when started again; dark mode
     page.py missing_program PROGRAM.js  the page without its program says so
 
 Expected screens are written from the program's texts (dialog_texts.py); the
 screen shows each line sent, as a terminal echoes it, between them.
 """
+import http.server
 import json
 import pathlib
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 from selenium.webdriver.common.by import By
@@ -111,10 +114,33 @@ def requests_made(driver, url):
     return urls[urls.index(url):] if url in urls else urls
 
 
+class StaticHost:
+    """The page's folder on a static web server of this machine's loopback,
+    which notes the path of every request."""
+
+    def __init__(self, folder):
+        paths = self.paths = []
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def log_message(self, *args):
+                paths.append(self.path)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 def page(program):
     failures = []
-    url = page_url(program)
-    folder = url.rsplit("/", 1)[0] + "/"
+    host = StaticHost(pathlib.Path(program).resolve().parent)
+    url = host.url + "index.html"
     driver = open_page(url, width=320, height=640)
     try:
         waiting(driver)
@@ -166,13 +192,17 @@ def page(program):
         if state(driver)["wyjscie"].encode("latin-1") != MENU + NUMERAL_PROMPT + result(b"14") + MENU:
             failures.append(f"the fresh program wrote {state(driver)['wyjscie']!r}")
         stray = [u for u in requests_made(driver, url)
-                 if not (u.startswith(folder) or u.startswith("data:"))]
+                 if not (u.startswith(host.url) or u.startswith("data:"))]
         if stray:
             failures.append(f"requests outside the page's folder: {stray}")
+        files = {"/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js"}
+        if not set(host.paths) <= files:
+            failures.append(f"the host was asked for {sorted(set(host.paths) - files)}")
     finally:
         close_page(driver)
+        host.close()
     # Dark mode: the page follows the system's colours.
-    driver = open_page(url, dark=True)
+    driver = open_page(page_url(program), dark=True)
     try:
         waiting(driver)
         background = driver.execute_script(
