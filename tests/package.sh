@@ -1,10 +1,13 @@
 #!/bin/bash
-# The manual pages and the install rules.
-#   package.sh man PAGE...                groff and mandoc find nothing to warn
+# The manual pages, the version and the install rules.
+#   package.sh man VERSION PAGE...        groff and mandoc find nothing to warn
 #                                         about; the English page is ASCII, the
-#                                         Polish one (NAME.pl.1) UTF-8; the
-#                                         rendered page quotes the program's
-#                                         texts and breaks no word
+#                                         Polish one (NAME.pl.1) UTF-8; as man
+#                                         shows it, the page quotes the
+#                                         program's texts and breaks no word;
+#                                         and the rules of man_pages.py
+#   package.sh version VERSION SOURCE     debian/changelog and NEWS begin with
+#                                         VERSION
 #   package.sh install BUILD CMAKE CONFIG cmake --install lays out bin/ and
 #                                         both pages, man finds each in its
 #                                         language, and the installed program
@@ -55,15 +58,19 @@ shown() {
 
 case $1 in
   man)
-    shift
+    version=$2
+    shift 2
+    for tool in groff:groff-base mandoc:mandoc man:man-db; do
+      command -v "${tool%%:*}" >/dev/null ||
+        { echo "no ${tool%%:*} here: install ${tool#*:} (apt-get install ${tool#*:})"; exit 1; }
+    done
     for page in "$@"; do
       warnings=$(groff -k -Tutf8 -man -ww -z "$page" 2>&1) || { echo "groff failed on $page"; fail=1; }
       [ -z "$warnings" ] || { echo "groff warns about $page: $warnings"; fail=1; }
-      if command -v mandoc >/dev/null; then
-        mandoc -Tlint "$page" || { echo "mandoc -Tlint finds fault with $page"; fail=1; }
-      else
-        echo "skipped here, with no mandoc: mandoc -Tlint $page"
-      fi
+      # mandoc counts a Polish letter as the 8 bytes of its escape, \[u0105],
+      # against its 80-byte style limit for a line of the source.
+      lint=$(mandoc -Tlint "$page" 2>&1 | grep -v 'STYLE: input text line longer than 80 bytes')
+      [ -z "$lint" ] || { echo "mandoc -Tlint finds fault with $page: $lint"; fail=1; }
       case $page in
         *.pl.1)
           iconv -f UTF-8 -t UTF-8 "$page" >/dev/null || { echo "$page is not UTF-8"; fail=1; }
@@ -74,10 +81,16 @@ case $1 in
             fail=1
           fi ;;
       esac
-      if command -v man >/dev/null; then
-        man -l "$page" 2>&1 | rendered "$page"
-      fi
+      man -l "$page" 2>&1 | rendered "$page"
     done
+    PYTHONPATH=$here python3 "$here/man_pages.py" "$version" "$@" || fail=1
+    ;;
+  version)
+    version=$2 source=$3
+    head -n 1 "$source/debian/changelog" | grep -q "^rzymskie-cyfry ($version) " ||
+      { echo "debian/changelog begins with $(head -n 1 "$source/debian/changelog"), not $version"; fail=1; }
+    head -n 1 "$source/NEWS" | grep -q "^rzymskie_cyfry $version " ||
+      { echo "NEWS begins with $(head -n 1 "$source/NEWS"), not $version"; fail=1; }
     ;;
   install)
     build=$2 cmake=$3 config=$4

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The manual pages as a reader meets them, rendered by groff at the widths a
+terminal may have. A page is NAME.1 (English) or NAME.pl.1 (Polish).
+
+    man_pages.py VERSION PAGE...
+
+Each rule prints what breaks it; the exit status is 1 if any does.
+"""
+import re
+import subprocess
+import sys
+
+from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE
+
+# The sections, in order, as the manual pages of each language name them
+# (the Polish ones as Debian's manpages-pl does).
+SECTIONS = {
+    "en": ["NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLES", "SEE ALSO", "AUTHOR",
+           "COPYRIGHT"],
+    "pl": ["NAZWA", "SKŁADNIA", "OPIS", "KOD ZAKOŃCZENIA", "PRZYKŁADY", "ZOBACZ TAKŻE", "AUTOR",
+           "PRAWA AUTORSKIE"],
+}
+
+# What the program writes, line by line: in an example, every other line
+# is typed by the user, and must be in bold.
+WRITTEN = set((MENU + NUMBER_PROMPT + NUMERAL_PROMPT + COMPLAINT).decode().splitlines())
+
+
+def render(page, width):
+    return subprocess.run(["groff", "-k", "-Tutf8", "-man", f"-rLL={width}n", "-P-cbou", page],
+                          capture_output=True, text=True, check=True).stdout.splitlines()
+
+
+def check(page, version):
+    failures = []
+    language = "pl" if page.endswith(".pl.1") else "en"
+    # No word broken at a line's end, at its own hyphen or elsewhere (the
+    # pages turn hyphenation off), at any width from 50 to 120; nothing
+    # wider than the terminal from 80 on, the examples included.
+    for width in range(50, 121):
+        for line in render(page, width):
+            if re.search(r"\w[-‐]$", line):
+                failures.append(f"at {width} columns a word is broken: {line.strip()!r}")
+            if width >= 80 and len(line) > width:
+                failures.append(f"at {width} columns a line is {len(line)} wide: {line!r}")
+    # The header reads at 40 columns: the title at both ends, apart.
+    header = render(page, 40)[0]
+    if not re.fullmatch(r"RZYMSKIE_CYFRY\(1\) +RZYMSKIE_CYFRY\(1\)", header):
+        failures.append(f"at 40 columns the header is {header!r}")
+    text = render(page, 80)
+    if not re.search(rf"rzymskie_cyfry {re.escape(version)} ", text[-1]):
+        failures.append(f"the footer does not give version {version}: {text[-1]!r}")
+    sections = [line for line in text if re.fullmatch(r"[A-ZĄĆĘŁŃÓŚŹŻ][A-ZĄĆĘŁŃÓŚŹŻ ]+", line)]
+    if sections != SECTIONS[language]:
+        failures.append(f"the sections are {sections}, not {SECTIONS[language]}")
+    flat = " ".join(" ".join(text).split())
+    if "Ctrl-D" not in flat:
+        failures.append("nothing says that Ctrl-D ends the input")
+    texts = (MENU.decode().splitlines()
+             + [t.decode().strip() for t in (NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT)]
+             + [OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"])
+    missing = [t for t in texts if t not in flat]
+    if missing:
+        failures.append(f"the page does not quote {missing}")
+    # In the examples, what the user types is in bold, what the program
+    # writes is not.
+    with open(page, encoding="utf-8") as source:
+        lines = source.read().splitlines()
+    example = False
+    for line in lines:
+        if line in (".EX", ".EE"):
+            example = line == ".EX"
+            continue
+        if not example or line.startswith("."):
+            continue
+        plain = line.replace("\\-", "-")
+        bold = "\\fB" in line
+        written = plain in WRITTEN or plain.startswith("Twoja liczba po zamianie to: ") or not plain
+        if written == bold:
+            failures.append(f"in an example, {line!r} is {'' if bold else 'not '}in bold")
+    return [f"{page}: {failure}" for failure in failures]
+
+
+def main():
+    version, pages = sys.argv[1], sys.argv[2:]
+    failures = [failure for page in pages for failure in check(page, version)]
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
