@@ -6,9 +6,11 @@
 # must find every protection the build asks for; the unpacked program must
 # pass a session; and, as root with autopkgtest installed, the package's own
 # tests (debian/tests) must pass with the package installed on this machine,
-# which is removed again afterwards. Needs dpkg-dev, debhelper, lintian and
-# devscripts (hardening-check), and autopkgtest.
-#   tests/debian.sh
+# which is removed again afterwards. Given OUT, the package is put there
+# first, and it is that copy that autopkgtest installs, as a user would. Needs
+# dpkg-dev, debhelper, lintian and devscripts (hardening-check), and
+# autopkgtest.
+#   tests/debian.sh [OUT]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
@@ -16,12 +18,19 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 
-# build DIR: copies the tree's files (as git sees them) into DIR/src and
-# builds the binary package there, which leaves it in DIR.
+out=${1:-}
+
+# build DIR: copies the tree's files (as git sees them, or all but the build
+# folders in an unpacked source tarball) into DIR/src and builds the binary
+# package there, which leaves it in DIR.
 build() {
   mkdir -p "$1/src"
-  (cd "$top" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 tar -cf - --) | tar -xf - -C "$1/src"
+  if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+      xargs -0 tar -cf - --) | tar -xf - -C "$1/src"
+  else
+    tar -C "$top" --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$1/src"
+  fi
   (cd "$1/src" && dpkg-buildpackage -us -uc -b) >"$1/build.log" 2>&1 ||
     { tail -40 "$1/build.log"; echo "dpkg-buildpackage failed in $1"; fail=1; }
 }
@@ -35,6 +44,10 @@ for deb in "$tmp"/a/*.deb; do
     { echo "$name differs between two builds"; fail=1; }
 done
 deb=$(ls "$tmp"/a/rzymskie-cyfry_*.deb)
+if [ -n "$out" ]; then
+  cp "$deb" "$out/"
+  deb=$out/$(basename "$deb")
+fi
 
 lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$tmp"/a/*.changes ||
   { echo "lintian complains"; fail=1; }
