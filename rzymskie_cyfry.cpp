@@ -210,8 +210,8 @@ std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return _write(fd, skad, static_cast<unsigned int>(ile));
 }
 // Windows' standard streams are never non-blocking: nothing to wait for.
-void CzekajNaWejscie() {}
-void CzekajNaWyjscie() {}
+int CzekajNaWejscie() { return 0; }
+int CzekajNaWyjscie() { return 0; }
 // Nor can a pipe there be enlarged.
 std::size_t PrzygotujWyjscie() { return kBlok; }
 #elif defined(__EMSCRIPTEN__)
@@ -241,8 +241,8 @@ std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
 }
 // The page answers every read and takes every write: nothing to wait for,
 // and no pipe.
-void CzekajNaWejscie() {}
-void CzekajNaWyjscie() {}
+int CzekajNaWejscie() { return 0; }
+int CzekajNaWyjscie() { return 0; }
 std::size_t PrzygotujWyjscie() { return kBlok; }
 #else
 constexpr int kWejscieStd = STDIN_FILENO;
@@ -255,31 +255,39 @@ std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return write(fd, skad, ile);
 }
-// Waits until fd is ready for zdarzenie (POLLIN or POLLOUT); for descriptors
-// left non-blocking by whoever started the program.
-void CzekajNa(int fd, short zdarzenie) {
+// Waits until fd is ready for zdarzenie (POLLIN or POLLOUT), for descriptors
+// left non-blocking by whoever started the program: 0 then, or the errno of
+// a poll that failed otherwise than by an interruption, which the caller
+// takes as a failure of its read or write, since another try would fail the
+// same way at once and spin.
+int CzekajNa(int fd, short zdarzenie) {
   pollfd opis{fd, zdarzenie, 0};
-  while (poll(&opis, 1, -1) < 0 && (errno == EINTR || errno == EAGAIN)) {
+  while (poll(&opis, 1, -1) < 0) {
+    if (errno != EINTR) return errno;
   }
+  return 0;
 }
-void CzekajNaWejscie() { CzekajNa(kWejscieStd, POLLIN); }
-void CzekajNaWyjscie() { CzekajNa(kWyjscieStd, POLLOUT); }
+int CzekajNaWejscie() { return CzekajNa(kWejscieStd, POLLIN); }
+int CzekajNaWyjscie() { return CzekajNa(kWyjscieStd, POLLOUT); }
 
 // The pipe asked for, four output blocks.
 constexpr int kRuraWielka = 1 << 20;
 
 // The size of the output block: kBlokWielki where standard output is a pipe
-// that can be made to hold kRuraWielka, or as much as the system allows down
-// to kBlokWielki (Linux: /proc/sys/fs/pipe-max-size), which cuts the writes
-// and the reader's wake-ups fourfold; kBlok anywhere else, and whenever
-// that fails.
+// that holds kRuraWielka or can be made to, or as much as the system allows
+// down to kBlokWielki (Linux: /proc/sys/fs/pipe-max-size), which cuts the
+// writes and the reader's wake-ups fourfold; kBlok anywhere else, and
+// whenever that fails. A pipe is enlarged, never shrunk.
 std::size_t PrzygotujWyjscie() {
 #ifdef F_SETPIPE_SZ
   struct stat opis {};
   if (fstat(kWyjscieStd, &opis) != 0 || !S_ISFIFO(opis.st_mode)) return kBlok;
+  const int teraz = fcntl(kWyjscieStd, F_GETPIPE_SZ);
   for (int rura = kRuraWielka; rura >= static_cast<int>(kBlokWielki);
        rura /= 2) {
-    if (fcntl(kWyjscieStd, F_SETPIPE_SZ, rura) >= rura) return kBlokWielki;
+    if (teraz >= rura || fcntl(kWyjscieStd, F_SETPIPE_SZ, rura) >= rura) {
+      return kBlokWielki;
+    }
   }
 #endif
   return kBlok;
@@ -351,7 +359,7 @@ void WyslijWyjscieCzekajac() {
       reszta += zapisane;
       ile -= static_cast<std::size_t>(zapisane);
     } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      CzekajNaWyjscie();
+      if (const int blad = CzekajNaWyjscie()) BladZapisu(blad);
     } else if (zapisane == 0) {
       BladZapisu(ENOSPC);
     } else if (errno != EINTR) {
@@ -422,11 +430,15 @@ bool DoczytajCzekajac() {
       wejscie_koniec = wejscie + przeczytane;
       return true;
     }
+    int blad = 0;
     if (przeczytane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      CzekajNaWejscie();
-    } else if (przeczytane == 0 || errno != EINTR) {
+      blad = CzekajNaWejscie();
+    } else if (przeczytane < 0 && errno != EINTR) {
+      blad = errno;
+    }
+    if (przeczytane == 0 || blad != 0) {
       wejscie_skonczone = true;
-      if (przeczytane < 0) blad_odczytu = errno;
+      blad_odczytu = blad;
       return false;
     }
   }

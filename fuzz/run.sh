@@ -1,8 +1,8 @@
 #!/bin/bash
 # Fuzzes for SECONDS (default 60) with both targets at once, both built with
 # AddressSanitizer and UndefinedBehaviorSanitizer:
-#  - AFL++ on the whole dialogue through the fault harness
-#    (tests/dialog_harness.cpp: a delivery plan and standard input; a crash,
+#  - AFL++ on the whole dialogue through the delivery harness
+#    (tests/delivery.cpp: a delivery plan and standard input; a crash,
 #    a sanitizer report, any departure from the reference dialogue or a run
 #    over the time limit is a failure), seeded with the cases of
 #    tests/delivery.py;
@@ -19,8 +19,8 @@ work=build/fuzz-work
 
 cmake -S . -B build/fuzz-afl -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
   -DRZYMSKIE_CYFRY_SANITIZE=ON >/dev/null
-cmake --build build/fuzz-afl --target dialog_harness -j "$(nproc)" >/dev/null
-[ -x build/fuzz-afl/tests/dialog_harness ] || { echo "no fault harness: GoogleTest and Python 3 are needed"; exit 1; }
+cmake --build build/fuzz-afl --target delivery -j "$(nproc)" >/dev/null
+[ -x build/fuzz-afl/tests/delivery ] || { echo "no delivery harness: GoogleTest and Python 3 are needed"; exit 1; }
 cmake -S . -B build/fuzz-clang -DCMAKE_CXX_COMPILER=clang++ \
   -DRZYMSKIE_CYFRY_FUZZ=ON -DRZYMSKIE_CYFRY_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/fuzz-clang --target sprawdz_fuzz -j "$(nproc)" >/dev/null
@@ -44,7 +44,7 @@ afl=()
 for i in $(seq 0 $((jobs - 1))); do
   if [ "$i" -eq 0 ]; then role=(-M main); else role=(-S "s$i"); fi
   afl-fuzz -i "$afl_in" -o "$work/afl-out" "${role[@]}" -V "$seconds" -t 2000 -m none \
-    -- build/fuzz-afl/tests/dialog_harness >"$work/afl-$i.log" 2>&1 &
+    -- build/fuzz-afl/tests/delivery >"$work/afl-$i.log" 2>&1 &
   afl+=($!)
 done
 

@@ -1,92 +1,138 @@
 #!/usr/bin/env python3
-"""The fault harness (tests/dialog_harness.cpp) on every input of the table of
-sessions under each delivery plan, and on a few rows whose plan makes a
-read or a write fail for good at a chosen call. The harness itself holds the
-program to the reference dialogue and aborts at any departure.
+"""The delivery harness (tests/delivery.cpp) on every input of the table of
+sessions under each delivery plan (plans.py), on rows whose plan fills an
+output block or fails a poll, and with the run failing for good at each of
+its calls in turn, SQLite-style: at call k, for every k up to the number of
+calls the session makes, whether that call is a read, a write or one of the
+error line's pieces. The harness itself holds the program to the reference
+dialogue and aborts at any departure.
 
-A plan is one byte for each read or write in turn, over again when used
-up: 0x00-0x7f move at most 1-128 bytes, 0x80-0xbf at most 512-32768,
-0xc0-0xdf all they can; 0xe0-0xeb fail with EINTR, 0xec-0xf7 with EAGAIN
-(after 0xf2-0xf7 the first poll fails with EINTR); 0xf8-0xfb make a write
-take nothing, from then on; 0xfc-0xff fail for good. Standard output is a
-file, where the program writes blocks of 64 KiB, or a pipe, which it
-enlarges and writes in blocks of 256 KiB, or a pipe that refuses to grow,
-where the program goes on in blocks of 64 KiB.
+Standard output is a file, where the program writes blocks of 64 KiB, or a
+pipe, which it enlarges and writes in blocks of 256 KiB, or a pipe that
+refuses to grow, where the program goes on in blocks of 64 KiB.
 
     delivery.py --list                 the names of the tests, one a line
     delivery.py NAME HARNESS [ARG]     runs one test through HARNESS
     delivery.py --seeds DIR            writes the small cases as fuzz seeds
 """
 import os
+import re
 import subprocess
 import sys
 
+from batch import requests_and_answers
+from plans import PLANS, code, encode
 from sessions import SESSIONS
-
-# Every session input goes through each of these.
-PLANS = {
-    "whole": b"",
-    "one_byte": b"\x00",
-    "eintr_every_other": b"\xe0\x00",
-    "eagain_every_other": b"\xec\x00",
-    # Short and long pieces, interruptions, waits in poll (one of them
-    # interrupted) and everything at once, in an order of no period that a
-    # block of 64 KiB would meet again.
-    "mixed": bytes([0x02, 0xe0, 0x80, 0xec, 0xe5, 0x10, 0xc0, 0x06, 0xf3, 0x00, 0x83]),
-}
 
 MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
 MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
+BATCH = b"".join(p[0] for p in requests_and_answers(5000, 7)) + b"0\n"
 
 # (name, plan, input[, into a pipe, True or "refuses"]): the calls in order
 # are the first write (the menu), the first read, then as the session needs
 # them.
-FAILURES = [
+ROWS = [
     # The whole input in one read, so that the output block fills, then
     # short writes of the full block, interrupted and waited for.
-    ("block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MENUS),
-    ("pipe_block_fills", b"\xc0\xc0\x00\x83\xe0\x10\xec", MORE_MENUS, True),
-    ("pipe_block_fails_full", b"\xc0\xc0\x05\xfd", MORE_MENUS, True),
-    ("pipe_refuses_to_grow", b"\xc0\xc0\x00\x83\xe0\x10\xec", MENUS, "refuses"),
-    ("write_fails_at_once", b"\xfd", b"2 14 0"),
-    ("write_takes_nothing_later", b"\xc0\xc0\xf8", MENUS),
-    ("write_fails_with_the_block_full", b"\xc0\xc0\xfe", MENUS),
-    ("write_fails_after_short_writes", b"\x00\x00\x00\x00\x00\x00\x00\xfc", b"2 14 1 XIV 0"),
-    # Standard error too: interrupted, then it takes nothing; or it fails.
-    ("stderr_interrupted_then_takes_nothing", b"\xfd\xe0\xf8", b"2 14 0"),
-    ("stderr_fails", b"\xfd\xfd", b"2 14 0"),
-    ("stderr_takes_the_line_bytewise", b"\xfd\x00", b"2 14 0"),
-    ("read_fails_at_once", b"\xc0\xfd", b"2 14 0"),
-    ("read_fails_after_the_input", b"\xc0\xc0\xc0\xfd", b"2 14"),
-    ("read_fails_mid_word", b"\xc0\x02\xc0\xe0\xff", b"1 MMMCM 0"),
-    ("read_fails_then_output_is_lost", b"\xc0\xc0\xc0\xfd\xfc", b"2 14"),
+    ("block_fills", ["whole", "whole", "up_to 1", "up_to 2048", "eintr", "up_to 17", "eagain"],
+     MENUS),
+    ("pipe_block_fills",
+     ["whole", "whole", "up_to 1", "up_to 2048", "eintr", "up_to 17", "eagain"], MORE_MENUS, True),
+    ("pipe_block_fails_full", ["whole", "whole", "up_to 6", "fails ENOSPC"], MORE_MENUS, True),
+    ("pipe_refuses_to_grow",
+     ["whole", "whole", "up_to 1", "up_to 2048", "eintr", "up_to 17", "eagain"], MENUS, "refuses"),
+    # A batch, every call moving all it can: no more writes than its blocks
+    # and its reads need, into a file, a pipe, and one that cannot grow.
+    ("batch_into_a_file", [], BATCH),
+    ("batch_into_a_pipe", [], BATCH, True),
+    ("batch_into_a_pipe_that_refuses_to_grow", [], BATCH, "refuses"),
+    # A write that would block, then takes nothing: errno still says EAGAIN.
+    ("write_takes_nothing_after_eagain", ["eagain", "takes_nothing"], b"2 14 0"),
+    # The poll that waits fails for good: the read or the write with it.
+    ("poll_fails_for_a_read", ["whole", "eagain_poll_fails"], b"2 14 0"),
+    ("poll_fails_for_a_write", ["eagain_poll_fails"], b"2 14 0"),
+    ("poll_fails_for_a_full_block", ["whole", "whole", "eagain_poll_fails"], MENUS),
+    # A pipe of 4 MiB already: enlarged, never shrunk.
+    ("pipe_of_4_mib_stays", [], MORE_MENUS, 4 << 20),
 ]
+
+# Sessions whose every call fails in turn also when each call moves one
+# byte: short, but through both dialogues, the complaint, the end of input
+# and a word at it.
+BYTEWISE = ["arabska_xiv", "rzymska_potem_wybor", "liczba_nie_liczba", "koniec_przy_rzymskiej",
+            "rzymska_na_koncu_wejscia"]
+# The codes a call fails with for good: an error (ENOSPC for a write, EISDIR
+# for a read) or, for a write, taking nothing.
+LASTING = [code("fails ENOSPC"), code("takes_nothing")]
 
 
 def cases():
-    """(test name, [(case name, plan, input, into a pipe)]): every session
-    under each plan, into a file and into a pipe."""
+    """(test name, [(case name, plan, input, into a pipe, failures)]), where
+    failures are the calls (k, code) that fail for good in the run."""
     for plan_name, plan in PLANS.items():
-        yield plan_name, [(row[0], plan, row[1], False) for row in SESSIONS]
-        yield plan_name + "_into_a_pipe", [(row[0], plan, row[1], True) for row in SESSIONS]
-    for name, plan, stdin, *pipe in FAILURES:
-        yield name, [(name, plan, stdin, pipe[0] if pipe else False)]
+        for suffix, pipe in (("", False), ("_into_a_pipe", True)):
+            yield plan_name + suffix, [(row[0], encode(plan), row[1], pipe, None) for row in SESSIONS]
+    for name, plan, stdin, *pipe in ROWS:
+        yield name, [(name, encode(plan), stdin, pipe[0] if pipe else False, None)]
+    yield "fails_at_each_call", [(row[0], b"", row[1], False, "each") for row in SESSIONS]
+    for name, stdin in ((row[0], row[1]) for row in SESSIONS if row[0] in BYTEWISE):
+        yield f"fails_at_each_call_bytewise.{name}", [(name, encode(["up_to 1"]), stdin, False,
+                                                      "each")]
+    yield "stderr_fails_at_each_piece", [("rzymska_xiv", encode(["up_to 1"]), b"1 XIV 0", False,
+                                          "stderr")]
 
 
 def harness_input(plan, stdin, pipe):
+    """The harness's input; pipe is False, True, "refuses" or a pipe's size
+    at the start (given to the harness by run_one)."""
     assert len(plan) < 0x40
     flags = (0x80 if pipe else 0) | (0x40 if pipe == "refuses" else 0)
     return bytes([len(plan) | flags]) + plan + stdin
 
 
+def run_one(command, data, failures=(), pipe=None):
+    env = dict(os.environ, RZYMSKIE_CYFRY_CALLS="1",
+               RZYMSKIE_CYFRY_FAIL_AT=",".join(f"{k}:{c}" for k, c in failures))
+    if isinstance(pipe, int) and not isinstance(pipe, bool):
+        env["RZYMSKIE_CYFRY_PIPE_SIZE"] = str(pipe)
+    return subprocess.run(command, input=data, capture_output=True, timeout=120, env=env)
+
+
+def calls(done):
+    found = re.search(rb"calls: (\d+)", done.stderr)
+    return int(found.group(1)) if found else 0
+
+
+def runs(case, command):
+    """(what, completed run) for a case and each failure it generates."""
+    name, plan, stdin, pipe, each = case
+    data = harness_input(plan, stdin, pipe)
+    done = run_one(command, data, pipe=pipe)
+    yield name, done
+    if each is None or done.returncode != 0:
+        return
+    if each == "each":
+        for k in range(1, calls(done) + 1):
+            for lasting in LASTING:
+                yield f"{name}, call {k} fails with code {lasting:#x}", run_one(
+                    command, data, [(k, lasting)])
+    else:
+        # The first write fails, then each piece of the error line in turn
+        # (one byte a call), and the line taken whole.
+        first = run_one(command, data, [(1, code("fails EIO"))])
+        yield f"{name}, the first write fails", first
+        for j in range(1, calls(first)):
+            yield f"{name}, the first write fails, then piece {j} of the error line", run_one(
+                command, data, [(1, code("fails EIO")), (1 + j, code("fails EIO"))])
+
+
 def run(name, command):
     failures = []
-    for case, plan, stdin, pipe in dict(cases())[name]:
-        done = subprocess.run(command, input=harness_input(plan, stdin, pipe),
-                              capture_output=True, timeout=120)
-        if done.returncode != 0:
-            failures.append(f"{name}, {case}: status {done.returncode}\n"
-                            f"{done.stderr.decode(errors='replace')[-2000:]}")
+    for case in dict(cases())[name]:
+        for what, done in runs(case, command):
+            if done.returncode != 0:
+                failures.append(f"{name}, {what}: status {done.returncode}\n"
+                                f"{done.stderr.decode(errors='replace')[-2000:]}")
     return failures
 
 
@@ -97,7 +143,7 @@ def main():
     if sys.argv[1] == "--seeds":
         os.makedirs(sys.argv[2], exist_ok=True)
         for _, group in cases():
-            for case, plan, stdin, pipe in group:
+            for case, plan, stdin, pipe, _ in group:
                 if len(stdin) <= 4096:
                     name = f"{case}.{plan.hex() or 'whole'}{'.pipe' if pipe else ''}"[:120]
                     with open(os.path.join(sys.argv[2], name), "wb") as seed:

@@ -11,9 +11,13 @@ program must wait for them, not take "try again" for an error.
   - and, for both kinds of waiting, the program's CPU time over a wait of
     WAIT seconds: a wait that spins instead of sleeping in poll fails;
   - on Linux, the pipe on standard output enlarged to 1 MiB by the program
-    (it writes blocks of 256 KiB there).
+    (it writes blocks of 256 KiB there), and one of 4 MiB left as it is;
+  - on Linux, a poll that fails (EINVAL, once the open-file limit has been
+    lowered to 0 while the program waits): the program must end at once
+    with status 1 and the read error's line, not spin.
 
-Each must give the complete output, nothing on standard error and status 0.
+Each but the last must give the complete output, nothing on standard error
+and status 0.
 
     nonblocking.py PROGRAM [ARG...]
 """
@@ -150,10 +154,76 @@ def check(name, status, out, err, expected):
     return failures
 
 
+def large_pipe_stays(program):
+    """A pipe on standard output larger than the program would ask for."""
+    read_end, write_end = os.pipe()
+    large = 4 << 20
+    try:
+        fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, large)
+    except (AttributeError, OSError):
+        os.close(read_end)
+        os.close(write_end)
+        print("skipped here: a pipe of 4 MiB (not Linux, or above pipe-max-size)")
+        return []
+    done = subprocess.run(program, input=b"2 14 0", stdout=write_end, capture_output=False,
+                          stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+    size = fcntl.fcntl(read_end, fcntl.F_GETPIPE_SZ)
+    os.close(write_end)
+    os.close(read_end)
+    if done.returncode != 0 or size != large:
+        return [f"a pipe of 4 MiB: status {done.returncode}, {size} bytes after the run"]
+    return []
+
+
+def poll_fails(program):
+    """A poll that fails: with no open files allowed, poll of one descriptor
+    says EINVAL. The limit is lowered while the program waits, since it
+    could not start under it."""
+    if WINDOWS or os.environ.get("RZYMSKIE_CYFRY_EMULATED"):
+        return []  # no poll there, or the emulator's own limit
+    import resource
+    if not hasattr(resource, "prlimit"):
+        return []
+    read_end, write_end = os.pipe()
+    os.set_blocking(read_end, False)
+    proc = subprocess.Popen(program, stdin=read_end, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    os.close(read_end)
+    time.sleep(0.5)  # the program waits for its first choice
+    resource.prlimit(proc.pid, resource.RLIMIT_NOFILE, (0, 0))
+    os.write(write_end, b"2")  # it reads, and waits again
+    try:
+        _, status, usage = os.wait4(proc.pid, 0) if wait_for_exit(proc, WAIT) else (0, None, None)
+    finally:
+        os.close(write_end)
+    if status is None:
+        proc.kill()
+        proc.wait()
+        return [f"a failing poll: the program still runs after {WAIT} s (it spins or waits)"]
+    err = proc.stderr.read()
+    proc.stderr.close()
+    failures = []
+    expected = b"rzymskie_cyfry: blad odczytu ze standardowego wejscia: Invalid argument\n"
+    if os.waitstatus_to_exitcode(status) != 1 or err != expected:
+        failures.append(f"a failing poll: status {os.waitstatus_to_exitcode(status)}, stderr {err!r}")
+    return failures + cpu_bounded("a failing poll", usage.ru_utime + usage.ru_stime)
+
+
+def wait_for_exit(proc, seconds):
+    """True once proc has ended (not yet reaped), within seconds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT):
+            return True
+        time.sleep(0.01)
+    return False
+
+
 def main():
     program = sys.argv[1:]
     failures = (late_input(program) + slow_reader(program) + slow_reader(program, WAIT) +
-                input_ends_after_number(program))
+                input_ends_after_number(program) + large_pipe_stays(program) +
+                poll_fails(program))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

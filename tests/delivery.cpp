@@ -1,29 +1,31 @@
-// The whole program on one input, under a delivery plan of its own, held to
-// the reference dialogue (wzorzec.h) byte for byte. The linker sends the
-// program's read, write and poll here (--wrap), so that the plan chooses how
-// much each call moves, and which calls are interrupted (EINTR), would block
-// (EAGAIN, and then the program must wait in poll), take nothing, or fail
-// for good. Any departure aborts:
+// The delivery harness: the whole program on one input, under a delivery
+// plan of its own (plan.h), held to the reference dialogue (wzorzec.h) byte
+// for byte. The linker sends the program's read, write and poll here
+// (--wrap), so that the plan chooses how much each call moves, and which
+// calls are interrupted (EINTR), would block (EAGAIN, and then the program
+// must wait in poll, which may fail in turn), take nothing, or fail for
+// good. Any departure aborts:
 //  - whenever the program reads, all that the dialogue owes before that
 //    byte must have been written, and no more;
 //  - no read after the end of input or a failed read, no read or write
 //    again on a descriptor that said EAGAIN before a poll that waits, no
 //    read after output was lost, and no endless retrying;
+//  - where every call moves all it can, no more writes than the reads and
+//    the output's blocks need;
 //  - at the end: the reference's output, status 0 and no standard error;
-//    after a failed read that output up to it, then status 1 and the read
-//    error's line; after lost output, a start of the reference's output,
-//    status 1 at once and the write error's line.
+//    after a failed read (or its failed poll) that output up to it, then
+//    status 1 and the read error's line; after lost output, a start of the
+//    reference's output, status 1 at once and the write error's line.
 // Standard output is a file, a pipe that takes 1 MiB, or a pipe that takes
-// no more than it has, as the input says: the program's fstat and fcntl come
-// here too.
+// no more than it has, as the input says (RZYMSKIE_CYFRY_PIPE_SIZE gives a
+// pipe's size at the start): the program's fstat and fcntl come here too.
 // Input: byte 0 is the length n of the plan (its low 6 bits; bit 7 makes
 // standard output a pipe, bit 6 one that cannot be enlarged), bytes 1 to n
-// the plan, one
-// byte for each read or write in turn (over again when used up; its code is
-// Odczytaj's), the rest standard input. Without a plan every call moves all
-// it can.
+// the plan, the rest standard input. With RZYMSKIE_CYFRY_CALLS set, the
+// harness says on its standard error how many reads and writes the run made,
+// for delivery.py to fail each of them in turn.
 // Built with afl-clang-fast++ for AFL++ (fuzz/run.sh); otherwise it checks
-// one input (tests/delivery.sh).
+// one input (tests/delivery.py).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -36,7 +38,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "plan.h"
 #include "program.h"
 #include "wzorzec.h"
 
@@ -65,80 +69,42 @@ namespace {
   std::abort();
 }
 
-// What one call of the plan does.
-struct Krok {
-  std::size_t najwiecej = 0;   // the most bytes it moves, when it succeeds
-  int blad = 0;                // else -1 with this errno (EINTR, EAGAIN, ...)
-  bool przerwij_poll = false;  // after EAGAIN: the next poll fails with EINTR
-  bool nic = false;            // a write that takes nothing, from now on
-  bool trwaly = false;         // the failure stays for every later call
-};
-
-Krok Odczytaj(unsigned char bajt, bool zapis) {
-  static const int kTrwaleZapisu[] = {EIO, ENOSPC, EBADF, EPIPE};
-  static const int kTrwaleOdczytu[] = {EIO, EISDIR, EBADF, EIO};
-  Krok krok;
-  if (bajt < 0x80) {
-    krok.najwiecej = bajt + 1u;  // 1 to 128
-  } else if (bajt < 0xC0) {
-    krok.najwiecej = std::size_t{bajt - 0x7Fu} * 512;  // 512 to 32768
-  } else if (bajt < 0xE0) {
-    krok.najwiecej = SIZE_MAX;
-  } else if (bajt < 0xEC) {
-    krok.blad = EINTR;
-  } else if (bajt < 0xF8) {
-    krok.blad = EAGAIN;
-    krok.przerwij_poll = bajt >= 0xF2;
-  } else if (zapis && bajt < 0xFC) {
-    krok.nic = krok.trwaly = true;
-  } else {
-    krok.blad = (zapis ? kTrwaleZapisu : kTrwaleOdczytu)[bajt % 4];
-    krok.trwaly = true;
-  }
-  return krok;
-}
-
 // More calls than any plan on any fuzz input needs: the program is spinning.
 constexpr long kNajwiecejWywolan = 2'000'000;
 
 struct Stan {
-  std::string_view plan;
-  bool rura = false;          // standard output is a pipe
-  bool rura_sztywna = false;  // which cannot be enlarged
-  int rura_pojemnosc = 0;     // as F_SETPIPE_SZ left it
-  std::size_t krok = 0;
+  plan::Plan plan;
+  bool tylko_w_calosci = true;  // every call of the plan moves all it can
+  bool rura = false;            // standard output is a pipe
+  bool rura_sztywna = false;    // which cannot be enlarged
+  int rura_pojemnosc = 1 << 16; // as F_SETPIPE_SZ left it
   long wywolania = 0;
+  long odczyty = 0;
+  long zapisy = 0;             // of standard output
   std::string_view wejscie;
   std::size_t podane = 0;      // bytes of the input delivered so far
   bool koniec_podany = false;  // a read has returned 0 or failed
-  int blad_odczytu = 0;
+  int blad_odczytu = 0;        // of a read, or of the poll before it
+  int utracone = 0;            // the errno with which output was lost
   std::string wyjscie[3];      // what fds 1 and 2 took
   std::size_t sprawdzone = 0;  // of wyjscie[1], found equal to the reference
-  Krok trwaly[3];              // a lasting failure of fd 0, 1 or 2
   bool czeka[3] = {};          // said EAGAIN, and no poll has waited since
-  bool przerwij_poll[3] = {};
-  int ponowienia[3] = {};     // EINTR and EAGAIN in a row on each fd
-  bool bledy_urwane = false;  // standard error said EAGAIN: the line stops
-  wzorzec::Przebieg wzor;     // the reference over the whole input
+  int blad_poll[3] = {};       // how the next poll on each fd fails
+  bool bledy_urwane = false;   // standard error said EAGAIN: the line stops
+  wzorzec::Przebieg wzor;      // the reference over the whole input
 };
 Stan stan;
 
-// A plan of nothing but EINTR and EAGAIN would never let the program on:
-// after this many in a row on one descriptor, the call moves all it can.
-constexpr int kNajwiecejPonowien = 4;
-
-Krok Nastepny(int fd) {
+plan::Krok Nastepny(int fd) {
   if (++stan.wywolania > kNajwiecejWywolan)
     Blad("endless calls: the program spins");
-  if (stan.plan.empty()) return {SIZE_MAX};
-  const auto bajt =
-      static_cast<unsigned char>(stan.plan[stan.krok++ % stan.plan.size()]);
-  Krok krok = Odczytaj(bajt, fd != STDIN_FILENO);
-  const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
-  if (ponowienie && ++stan.ponowienia[fd] > kNajwiecejPonowien)
-    krok = {SIZE_MAX};
-  if (!ponowienie) stan.ponowienia[fd] = 0;
-  return krok;
+  return stan.plan.Nastepny(fd);
+}
+
+// For delivery.py, which fails each call in turn: how many there were.
+void ZglosWywolania() {
+  if (std::getenv("RZYMSKIE_CYFRY_CALLS") != nullptr)
+    std::fprintf(stderr, "calls: %ld\n", stan.plan.Wywolania());
 }
 
 std::string Linia(const char* co, int blad) {
@@ -150,7 +116,7 @@ std::string Linia(const char* co, int blad) {
 // failed or would have blocked.
 void SprawdzBledy(const std::string& linia) {
   const std::string& bledy = stan.wyjscie[2];
-  const bool zepsute = stan.trwaly[2].trwaly || stan.bledy_urwane;
+  const bool zepsute = stan.plan.Trwaly(2).trwaly || stan.bledy_urwane;
   if (zepsute ? linia.compare(0, bledy.size(), bledy) != 0 : bledy != linia) {
     std::fprintf(stderr, "standard error: [%s], expected [%s]\n", bledy.c_str(),
                  linia.c_str());
@@ -167,7 +133,7 @@ extern "C" ssize_t __wrap_read(int fd, void* dokad, size_t ile) {
   if (fd != STDIN_FILENO) Blad("a read from a descriptor other than 0");
   if (stan.koniec_podany)
     Blad("a read after the end of input, or after a failed read");
-  if (stan.trwaly[1].trwaly) Blad("a read after output was lost");
+  if (stan.utracone != 0) Blad("a read after output was lost");
   if (stan.czeka[0]) Blad("a read again after EAGAIN without waiting in poll");
   // Whatever the dialogue owes before this byte is out, and nothing after.
   if (stan.podane >= stan.wzor.przed.size())
@@ -181,14 +147,15 @@ extern "C" ssize_t __wrap_read(int fd, void* dokad, size_t ile) {
         "then");
   }
   stan.sprawdzone = wyjscie.size();
-  const Krok krok = Nastepny(STDIN_FILENO);
+  ++stan.odczyty;
+  const plan::Krok krok = Nastepny(STDIN_FILENO);
   if (krok.blad != 0) {
     if (krok.trwaly) {
       stan.koniec_podany = true;
       stan.blad_odczytu = krok.blad;
     }
     stan.czeka[0] = krok.blad == EAGAIN;
-    stan.przerwij_poll[0] = krok.przerwij_poll;
+    stan.blad_poll[0] = krok.blad_poll;
     errno = krok.blad;
     return -1;
   }
@@ -207,12 +174,18 @@ extern "C" ssize_t __wrap_write(int fd, const void* skad, size_t ile) {
   if (ile == 0) Blad("a write of nothing");
   if (stan.czeka[fd])
     Blad("a write again after EAGAIN without waiting in poll");
-  const Krok krok = stan.trwaly[fd].trwaly ? stan.trwaly[fd] : Nastepny(fd);
-  if (krok.trwaly) stan.trwaly[fd] = krok;
+  if (fd == STDOUT_FILENO) {
+    if (stan.utracone != 0 && !stan.plan.Trwaly(fd).trwaly)
+      Blad("a write after the poll for output failed");
+    ++stan.zapisy;
+  }
+  const plan::Krok krok = Nastepny(fd);
+  if (fd == STDOUT_FILENO && krok.trwaly)
+    stan.utracone = krok.nic ? ENOSPC : krok.blad;
   if (krok.nic) return 0;
   if (krok.blad != 0) {
     stan.czeka[fd] = krok.blad == EAGAIN;
-    stan.przerwij_poll[fd] = krok.przerwij_poll;
+    stan.blad_poll[fd] = krok.blad_poll;
     // The error line is not worth a wait: EAGAIN there ends it.
     if (fd == STDERR_FILENO && krok.blad == EAGAIN) stan.bledy_urwane = true;
     errno = krok.blad;
@@ -232,9 +205,18 @@ extern "C" int __wrap_poll(pollfd* opisy, nfds_t ile, int czas) {
     Blad("poll on the wrong descriptor or event");
   if (++stan.wywolania > kNajwiecejWywolan)
     Blad("endless calls: the program spins");
-  if (stan.przerwij_poll[fd]) {
-    stan.przerwij_poll[fd] = false;
-    errno = EINTR;
+  if (stan.blad_poll[fd] != 0) {
+    errno = std::exchange(stan.blad_poll[fd], 0);
+    // Anything but an interruption fails the read or write that waits.
+    if (errno != EINTR) {
+      stan.czeka[fd] = false;
+      if (fd == STDIN_FILENO) {
+        stan.koniec_podany = true;
+        stan.blad_odczytu = errno;
+      } else if (fd == STDOUT_FILENO) {
+        stan.utracone = errno;
+      }
+    }
     return -1;
   }
   // A poll that would not wait finds nothing ready, as on a real descriptor.
@@ -257,13 +239,15 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
   const long argument = va_arg(argumenty, long);
   va_end(argumenty);
   if (fd != STDOUT_FILENO) return __real_fcntl(fd, polecenie, argument);
+  if (!stan.rura) Blad("fcntl on a standard output that is no pipe");
+  if (polecenie == F_GETPIPE_SZ) return stan.rura_pojemnosc;
   if (polecenie != F_SETPIPE_SZ)
-    Blad("fcntl on standard output, other than F_SETPIPE_SZ");
-  if (!stan.rura) Blad("F_SETPIPE_SZ on standard output that is no pipe");
+    Blad("fcntl on standard output, other than F_GETPIPE_SZ or F_SETPIPE_SZ");
   if (argument > 1 << 20 || stan.rura_sztywna) {
     errno = EPERM;
     return -1;
   }
+  if (argument < stan.rura_pojemnosc) Blad("the pipe was shrunk");
   stan.rura_pojemnosc = static_cast<int>(argument);
   return stan.rura_pojemnosc;
 }
@@ -271,8 +255,7 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
 // The program calls exit only when its output is lost.
 extern "C" void __wrap_exit(int status) {
   if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
-  const Krok& trwaly = stan.trwaly[1];
-  if (!trwaly.trwaly) Blad("exit although output was not lost");
+  if (stan.utracone == 0) Blad("exit although output was not lost");
   const wzorzec::Przebieg wzor =
       stan.blad_odczytu != 0
           ? wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane))
@@ -282,8 +265,8 @@ extern "C" void __wrap_exit(int status) {
         "the output written before it was lost is not the start of the "
         "dialogue's");
   }
-  SprawdzBledy(Linia("blad zapisu na standardowe wyjscie",
-                     trwaly.nic ? ENOSPC : trwaly.blad));
+  SprawdzBledy(Linia("blad zapisu na standardowe wyjscie", stan.utracone));
+  ZglosWywolania();
   __real_exit(EXIT_SUCCESS);
 }
 // NOLINTEND(bugprone-reserved-identifier)
@@ -307,13 +290,23 @@ int main() {
   stan.rura_sztywna = (naglowek & 0x40) != 0;
   const std::size_t plan = std::min<std::size_t>(
       naglowek & 0x3Fu, wszystko.empty() ? 0 : wszystko.size() - 1);
-  stan.plan = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
+  const std::string_view kody = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
+  stan.plan = plan::Plan(kody, std::getenv("RZYMSKIE_CYFRY_FAIL_AT"));
+  // A pipe that holds more than the program asks for already.
+  if (const char* pojemnosc = std::getenv("RZYMSKIE_CYFRY_PIPE_SIZE"))
+    stan.rura_pojemnosc = std::atoi(pojemnosc);
+  const int rura_na_poczatku = stan.rura_pojemnosc;
+  for (const char kod : kody) {
+    const plan::Krok krok = plan::Odczytaj(static_cast<unsigned char>(kod), true);
+    if (krok.najwiecej != SIZE_MAX || krok.blad != 0 || krok.nic) stan.tylko_w_calosci = false;
+  }
   stan.wejscie =
       wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
   stan.wzor = wzorzec::Przebiegnij(stan.wejscie);
 
   const int status = rzymskie_cyfry_main();
-  if (stan.trwaly[1].trwaly)
+  ZglosWywolania();
+  if (stan.utracone != 0)
     Blad("output was lost, and the program went on to the end");
   if (stan.blad_odczytu != 0) {
     if (status != EXIT_FAILURE) Blad("a failed read, and status other than 1");
@@ -326,8 +319,16 @@ int main() {
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");
-  if (stan.rura && !stan.rura_sztywna && stan.rura_pojemnosc != 1 << 20) {
-    Blad("the pipe was not enlarged to 1 MiB");
+  if (stan.rura && !stan.rura_sztywna &&
+      stan.rura_pojemnosc != std::max(kRuraWielka, rura_na_poczatku)) {
+    Blad("the pipe was not enlarged, or was shrunk");
+  }
+  // Output leaves before each read, when a block fills, and at the end.
+  const std::size_t blok_wyjscia = stan.rura && !stan.rura_sztywna ? kBlokWielki : kBlok;
+  if (stan.tylko_w_calosci &&
+      static_cast<std::size_t>(stan.zapisy) >
+          static_cast<std::size_t>(stan.odczyty) + stan.wyjscie[1].size() / blok_wyjscia + 1) {
+    Blad("more writes than the reads and the output's blocks need");
   }
   if (stan.wyjscie[1] != stan.wzor.wyjscie)
     Blad("the output is not the dialogue's");

@@ -1,0 +1,129 @@
+// A delivery plan, shared by the delivery harness (delivery.cpp) and the
+// fault library (faults.cpp): one code a call, for each read or write in
+// turn, over again when the plan is used up. plans.py writes plans in the
+// words of the names below.
+//   0x00-0x7f  "up_to N"           moves at most N bytes, 1 to 128
+//   0x80-0xbf  "up_to N"           at most N bytes, 512 to 32768 by 512
+//   0xc0-0xdf  "whole"             all it can
+//   0xe0-0xeb  "eintr"             fails with EINTR
+//   0xec-0xf1  "eagain"            fails with EAGAIN, and the poll that
+//                                  follows waits
+//   0xf2-0xf4  "eagain_poll_eintr" fails with EAGAIN, and the poll that
+//                                  follows fails with EINTR
+//   0xf5-0xf7  "eagain_poll_fails" fails with EAGAIN, and the poll that
+//                                  follows fails with ENOMEM
+//   0xf8-0xfb  "takes_nothing"     a write takes nothing, from then on (on a
+//                                  read: "fails EIO")
+//   0xfc-0xff  "fails E..."        fails for good: a write with EIO, ENOSPC,
+//                                  EBADF or EPIPE, a read with EIO, EISDIR,
+//                                  EBADF or EIO
+#ifndef RZYMSKIE_CYFRY_TESTS_PLAN_H_
+#define RZYMSKIE_CYFRY_TESTS_PLAN_H_
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace plan {
+
+// What one call does.
+struct Krok {
+  std::size_t najwiecej = SIZE_MAX;  // the most bytes it moves, when it succeeds
+  int blad = 0;                      // else -1 with this errno (EINTR, EAGAIN, ...)
+  int blad_poll = 0;                 // after EAGAIN: the next poll fails with this
+  bool nic = false;                  // a write that takes nothing, from now on
+  bool trwaly = false;               // the failure stays for every later call
+};
+
+inline Krok Odczytaj(unsigned char kod, bool zapis) {
+  static const int kTrwaleZapisu[] = {EIO, ENOSPC, EBADF, EPIPE};
+  static const int kTrwaleOdczytu[] = {EIO, EISDIR, EBADF, EIO};
+  Krok krok;
+  if (kod < 0x80) {
+    krok.najwiecej = kod + 1u;
+  } else if (kod < 0xC0) {
+    krok.najwiecej = std::size_t{kod - 0x7Fu} * 512;
+  } else if (kod < 0xE0) {
+  } else if (kod < 0xEC) {
+    krok.blad = EINTR;
+  } else if (kod < 0xF8) {
+    krok.blad = EAGAIN;
+    if (kod >= 0xF5) {
+      krok.blad_poll = ENOMEM;
+    } else if (kod >= 0xF2) {
+      krok.blad_poll = EINTR;
+    }
+  } else if (zapis && kod < 0xFC) {
+    krok.nic = krok.trwaly = true;
+  } else {
+    krok.blad = (zapis ? kTrwaleZapisu : kTrwaleOdczytu)[kod % 4];
+    krok.trwaly = true;
+  }
+  return krok;
+}
+
+// A plan of nothing but EINTR and EAGAIN would never let the program on:
+// after this many in a row on one descriptor, the call moves all it can.
+constexpr int kNajwiecejPonowien = 4;
+
+// A plan in use, over the standard descriptors 0, 1 and 2: the next call's
+// step, with a lasting failure kept for its descriptor. Without codes every
+// call moves all it can. Besides the plan, the calls that awarie names
+// ("K:CODE,K:CODE", the K-th read or write counted from 1, as
+// RZYMSKIE_CYFRY_FAIL_AT gives them) take that code instead.
+class Plan {
+ public:
+  explicit Plan(std::string_view kody = {}, const char* awarie = nullptr) : kody_(kody) {
+    for (std::size_t i = 0; awarie != nullptr && *awarie != '\0' && i < kNajwiecejAwarii; ++i) {
+      char* dalej = nullptr;
+      awarie_[i].wywolanie = std::strtol(awarie, &dalej, 10);
+      awarie_[i].kod = static_cast<unsigned char>(std::strtol(dalej + 1, &dalej, 10));
+      awarie = *dalej == ',' ? dalej + 1 : dalej;
+    }
+  }
+
+  Krok Nastepny(int fd) {
+    ++wywolania_;
+    if (trwale_[fd].trwaly) return trwale_[fd];
+    Krok krok;
+    bool wymuszony = false;
+    for (const Awaria& awaria : awarie_) {
+      if (awaria.wywolanie == wywolania_) {
+        krok = Odczytaj(awaria.kod, fd != 0);
+        wymuszony = true;
+      }
+    }
+    if (!wymuszony && !kody_.empty()) {
+      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]), fd != 0);
+      const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
+      if (ponowienie && ++ponowienia_[fd] > kNajwiecejPonowien) krok = {};
+      if (!ponowienie) ponowienia_[fd] = 0;
+    }
+    if (krok.trwaly) trwale_[fd] = krok;
+    return krok;
+  }
+
+  // The lasting failure of fd, if it has one.
+  const Krok& Trwaly(int fd) const { return trwale_[fd]; }
+  // The reads and writes so far.
+  long Wywolania() const { return wywolania_; }
+
+ private:
+  static constexpr std::size_t kNajwiecejAwarii = 4;
+  struct Awaria {
+    long wywolanie = 0;
+    unsigned char kod = 0;
+  };
+  std::string_view kody_;
+  std::size_t krok_ = 0;
+  long wywolania_ = 0;
+  Awaria awarie_[kNajwiecejAwarii];
+  int ponowienia_[3] = {};
+  Krok trwale_[3];
+};
+
+}  // namespace plan
+
+#endif  // RZYMSKIE_CYFRY_TESTS_PLAN_H_
