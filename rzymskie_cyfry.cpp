@@ -45,12 +45,61 @@ constexpr std::int32_t     decimal[] = {1000, 900,  500, 400,  100, 90,   50,  4
 
 constexpr std::int32_t kNajwieksza = 4999;
 
-// The piece in which texts are copied into the output (see wyjscie).
+// The piece in which texts are copied into the output (DopiszDoBloku).
 constexpr std::size_t kKawalek = 16;
 
-constexpr std::string_view kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
-static_assert(kPozaZakresem.size() >= kKawalek,
-              "copied in pieces within itself");
+// A text with a whole piece readable from its start: what the output's
+// piece copy takes, and all it takes, since a text shorter than a piece is
+// copied as a whole piece. It is made only here, from storage that has the
+// bytes to spare after the text's start; without them it does not compile
+// where it is made in a constant expression, and it ends the run elsewhere.
+class TekstZZapasem {
+ public:
+  constexpr TekstZZapasem(const char* poczatek, std::size_t dlugosc,
+                          const char* koniec_pamieci)
+      : poczatek_(poczatek), dlugosc_(dlugosc) {
+    if (koniec_pamieci - poczatek <
+        static_cast<std::ptrdiff_t>(std::max(dlugosc, kKawalek))) {
+      BrakZapasu();
+    }
+  }
+  constexpr const char* data() const { return poczatek_; }
+  constexpr std::size_t size() const { return dlugosc_; }
+  constexpr std::string_view Widok() const { return {poczatek_, dlugosc_}; }
+
+ private:
+  // Not constexpr, so that a constant expression that reaches it fails.
+  [[noreturn]] static void BrakZapasu() { std::abort(); }
+  const char* poczatek_;
+  std::size_t dlugosc_;
+};
+
+// Room for a text of up to N bytes, with a whole piece in it however short
+// the text.
+template <std::size_t N>
+struct Miejsce {
+  char znaki[std::max(N, kKawalek)]{};
+  constexpr TekstZZapasem Tekst(std::size_t dlugosc) const {
+    return {znaki, dlugosc, std::end(znaki)};
+  }
+};
+
+// A fixed text of the program's, in room of its own.
+template <std::size_t N>
+class StalyTekst {
+ public:
+  // Made from a string literal, as the texts are written.
+  // cppcheck-suppress noExplicitConstructor
+  constexpr StalyTekst(const char (&tekst)[N]) {
+    for (std::size_t i = 0; i + 1 < N; ++i) miejsce_.znaki[i] = tekst[i];
+  }
+  constexpr operator TekstZZapasem() const { return miejsce_.Tekst(N - 1); }
+
+ private:
+  Miejsce<N - 1> miejsce_;
+};
+
+constexpr StalyTekst kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
 
 // Calls pisz(group) for each group of the numeral of 1..4999, by greedy
 // subtraction over the numeral table.
@@ -61,12 +110,57 @@ constexpr void ZlozLiczbeRzymska(std::int32_t liczba, Pisz pisz) {
   }
 }
 
-// Total length of the numerals of 1..4999.
-constexpr std::size_t DlugoscWszystkich() {
+// The numeral is written digit by digit: each decimal digit d of a place
+// (thousands, hundreds, tens, units) has a group of at most four letters,
+// the greedy walk's for d times the place, and a numeral is its digits'
+// groups one after another.
+struct Grupa {
+  char litery[4]{};
   std::size_t dlugosc = 0;
-  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
-    ZlozLiczbeRzymska(liczba,
-                      [&](std::string_view grupa) { dlugosc += grupa.size(); });
+};
+constexpr std::size_t kLiczbaMiejsc = 4;
+constexpr std::int32_t kMiejsca[kLiczbaMiejsc] = {1000, 100, 10, 1};
+struct Grupy {
+  Grupa cyfry[kLiczbaMiejsc][10];
+};
+constexpr Grupy kGrupy = [] {
+  Grupy grupy{};
+  for (std::size_t miejsce = 0; miejsce < kLiczbaMiejsc; ++miejsce) {
+    // The thousands go up to 4 only.
+    for (std::int32_t cyfra = 0;
+         cyfra < 10 && cyfra * kMiejsca[miejsce] <= kNajwieksza; ++cyfra) {
+      Grupa& grupa = grupy.cyfry[miejsce][cyfra];
+      ZlozLiczbeRzymska(cyfra * kMiejsca[miejsce], [&](std::string_view g) {
+        for (const char litera : g) grupa.litery[grupa.dlugosc++] = litera;
+      });
+    }
+  }
+  return grupy;
+}();
+
+// The length of the longest numeral (16, MMMMDCCCLXXXVIII), and of all
+// numerals of 1..4999 together: each digit stands at each place below the
+// thousands in a tenth of the numbers 0..4999, and each of the thousands'
+// five digits in a fifth.
+constexpr std::size_t kNajdluzszaRzymska = [] {
+  std::size_t dlugosc = 0;
+  for (const auto& miejsce : kGrupy.cyfry) {
+    std::size_t najdluzsza = 0;
+    for (const Grupa& grupa : miejsce) {
+      najdluzsza = std::max(najdluzsza, grupa.dlugosc);
+    }
+    dlugosc += najdluzsza;
+  }
+  return dlugosc;
+}();
+constexpr std::size_t DlugoscWszystkich() {
+  constexpr std::size_t kLiczby = kNajwieksza + 1;
+  std::size_t dlugosc = 0;
+  for (std::size_t miejsce = 0; miejsce < kLiczbaMiejsc; ++miejsce) {
+    const std::size_t cyfry = miejsce == 0 ? kLiczby / 1000 : 10;
+    for (std::size_t cyfra = 0; cyfra < cyfry; ++cyfra) {
+      dlugosc += kGrupy.cyfry[miejsce][cyfra].dlugosc * (kLiczby / cyfry);
+    }
   }
   return dlugosc;
 }
@@ -78,51 +172,60 @@ struct Numerale {
   std::uint16_t koniec[kNajwieksza + 1];
 };
 
-// The compiler runs the greedy walk for every number, so that the program
-// starts with all numerals in its read-only data and a request costs a
-// lookup.
+// Writes a group's four letters from pozycja on and gives the position after
+// its own: the next group overwrites its padding.
+constexpr std::size_t Dopisz(char* znaki, std::size_t pozycja, const Grupa& g) {
+  return znaki[pozycja] = g.litery[0], znaki[pozycja + 1] = g.litery[1],
+         znaki[pozycja + 2] = g.litery[2], znaki[pozycja + 3] = g.litery[3],
+         pozycja + g.dlugosc;
+}
+
+// The compiler writes every numeral, so that the program starts with all of
+// them in its read-only data and a request costs a lookup. Clang and MSVC
+// count a constant evaluation's steps by statements and calls (MSVC stops at
+// 100,000 by default): so the numbers are walked digit by digit, each group
+// goes in as one statement, and a number costs a dozen steps.
 constexpr Numerale ZbudujNumerale() {
   Numerale numerale{};
   std::size_t pozycja = 0;
-  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
-    ZlozLiczbeRzymska(liczba, [&](std::string_view grupa) {
-      for (const char znak : grupa) numerale.znaki[pozycja++] = znak;
-    });
-    numerale.koniec[liczba] = static_cast<std::uint16_t>(pozycja);
+  std::size_t liczba = 0;
+  const Grupa(&g)[kLiczbaMiejsc][10] = kGrupy.cyfry;
+  for (std::size_t tysiace = 0; tysiace <= kNajwieksza / 1000; ++tysiace) {
+    for (const Grupa& setki : g[1]) {
+      for (const Grupa& dziesiatki : g[2]) {
+        for (const Grupa& jednosci : g[3]) {
+          char* const z = numerale.znaki;
+          pozycja = Dopisz(
+              z,
+              Dopisz(z, Dopisz(z, Dopisz(z, pozycja, g[0][tysiace]), setki),
+                     dziesiatki),
+              jednosci);
+          numerale.koniec[liczba++] = static_cast<std::uint16_t>(pozycja);
+        }
+      }
+    }
   }
   return numerale;
 }
 
 constexpr Numerale kNumerale = ZbudujNumerale();
-static_assert(kNumerale.koniec[kNajwieksza - 1] + kKawalek <=
-                  sizeof kNumerale.znaki,
-              "a whole piece is readable from the start of every numeral");
-
-// The length of the longest numeral (16, MMMMDCCCLXXXVIII).
-constexpr std::size_t kNajdluzszaRzymska = [] {
-  std::size_t najdluzsza = 0;
-  for (std::int32_t liczba = 1; liczba <= kNajwieksza; ++liczba) {
-    const std::size_t dlugosc =
-        kNumerale.koniec[liczba] - kNumerale.koniec[liczba - 1];
-    najdluzsza = std::max(najdluzsza, dlugosc);
-  }
-  return najdluzsza;
-}();
 
 // Roman numeral of 1..4999 (4000 and up with four M), or the out-of-range
-// text for any other number; a view of static storage.
-std::string_view ZapisRzymski(std::int32_t liczba) {
+// text for any other number; in static storage.
+TekstZZapasem ZapisRzymski(std::int32_t liczba) {
   if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
   const std::size_t koniec = kNumerale.koniec[liczba];
   const std::size_t poczatek = kNumerale.koniec[liczba - 1];
-  return {kNumerale.znaki + poczatek, koniec - poczatek};
+  return {kNumerale.znaki + poczatek, koniec - poczatek,
+          std::end(kNumerale.znaki)};
 }
 
 // Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
-// for any other number. The dialogue writes ZapisRzymski's view instead,
-// which saves building a string for every request.
+// for any other number. The dialogue writes ZapisRzymski's text instead,
+// which saves building a string for every request; this stays as the
+// conversion's plain form, which the unit tests and the fuzz target call.
 [[maybe_unused]] std::string ArabRzym(std::int32_t liczba) {
-  return std::string(ZapisRzymski(liczba));
+  return std::string(ZapisRzymski(liczba).Widok());
 }
 
 // Value of one of the letters I V X L C D M (exact code, no case folding);
@@ -171,11 +274,13 @@ std::int32_t RzymArab(std::string_view tekst) {
 // value; 0 for any other text.
 std::int32_t WartoscKanonicznej(std::string_view tekst) {
   const std::int32_t liczba = RzymArab(tekst);
-  return ZapisRzymski(liczba) == tekst ? liczba : 0;
+  return ZapisRzymski(liczba).Widok() == tekst ? liczba : 0;
 }
 
 // True exactly when the text is written the way ArabRzym writes its value.
-// The dialogue needs the value as well and asks WartoscKanonicznej instead.
+// The dialogue needs the value as well and asks WartoscKanonicznej instead;
+// this stays as the validation's plain form, which the unit tests and the
+// fuzz target call.
 [[maybe_unused]] bool SprawdzPoprawnosc(std::string_view tekst) {
   return WartoscKanonicznej(tekst) != 0;
 }
@@ -294,10 +399,9 @@ std::size_t PrzygotujWyjscie() {
 }
 #endif
 
-// Texts are copied in whole pieces of kKawalek bytes, and one shorter than a
-// piece is copied as a whole piece from its start: so every such text is kept
-// with a piece's worth of bytes readable from its start, and this block has a
-// piece to spare after its end.
+// Texts are copied in whole pieces of kKawalek bytes (TekstZZapasem), and
+// one shorter than a piece as a whole piece: this block has a piece to spare
+// after its end.
 char wyjscie[kBlokWielki + kKawalek];
 static_assert(kBlok <= kBlokWielki, "either block fits in wyjscie");
 std::size_t wyjscie_zajete = 0;
@@ -359,6 +463,7 @@ void WyslijWyjscieCzekajac() {
       reszta += zapisane;
       ile -= static_cast<std::size_t>(zapisane);
     } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // cppcheck-suppress knownConditionTrueFalse ; a wait fails only in poll
       if (const int blad = CzekajNaWyjscie()) BladZapisu(blad);
     } else if (zapisane == 0) {
       BladZapisu(ENOSPC);
@@ -387,7 +492,7 @@ void DopiszPrzezBlokiCzekajac(std::string_view tekst) {
 // the last one overlapping the one before, or in one whole piece if it is
 // shorter: GCC copies a length known only at run time with a call to
 // memcpy, and some fixed lengths with a slow `rep movs`.
-inline void DopiszDoBloku(std::string_view tekst) {
+inline void DopiszDoBloku(TekstZZapasem tekst) {
   char* const dokad = wyjscie + wyjscie_zajete;
   const std::size_t dlugosc = tekst.size();
   assert(wyjscie_zajete + std::max(dlugosc, kKawalek) <= sizeof wyjscie);
@@ -406,9 +511,9 @@ inline void DopiszDoBloku(std::string_view tekst) {
 // Appends a text to the output, which leaves in full blocks (and may wait)
 // whenever the block fills. Inline, so that each fixed text is copied with
 // its length known.
-inline void DopiszCzekajac(std::string_view tekst) {
+inline void DopiszCzekajac(TekstZZapasem tekst) {
   if (tekst.size() > wyjscie_blok - wyjscie_zajete) {
-    DopiszPrzezBlokiCzekajac(tekst);
+    DopiszPrzezBlokiCzekajac(tekst.Widok());
   } else {
     DopiszDoBloku(tekst);
   }
@@ -575,22 +680,20 @@ inline Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
 // The dialogue and its texts
 // ---------------------------------------------------------------------------
 
-constexpr std::string_view kMenu =
+constexpr StalyTekst kMenu =
     "Wybierz opcje zamiany jaka cie interesuje:\n"
     "1.rzymskie-arabskie\n"
     "2.arabskie-rzymskie\n"
     "0.wyjscie\n";
-constexpr std::string_view kPytanieOLiczbe =
+constexpr StalyTekst kPytanieOLiczbe =
     "Prosze podac liczbe do zamiany(1-4999):\n";
-constexpr std::string_view kPytanieORzymska =
-    "Prosze podac liczbe do zamiany:\n";
-constexpr std::string_view kPrzedWynikiem = "Twoja liczba po zamianie to: ";
-constexpr char kPoWynikuZnaki[kKawalek] = "\n\n";
-constexpr std::string_view kPoWyniku(kPoWynikuZnaki, 2);
-constexpr std::string_view kSkarga = "Podales niepoprawna liczbe!\n\n";
+constexpr StalyTekst kPytanieORzymska = "Prosze podac liczbe do zamiany:\n";
+constexpr StalyTekst kPrzedWynikiem = "Twoja liczba po zamianie to: ";
+constexpr StalyTekst kPoWyniku = "\n\n";
+constexpr StalyTekst kSkarga = "Podales niepoprawna liczbe!\n\n";
 
 // The result line with a numeral or the out-of-range text.
-void WypiszWynikCzekajac(std::string_view wartosc) {
+void WypiszWynikCzekajac(TekstZZapasem wartosc) {
   DopiszCzekajac(kPrzedWynikiem);
   DopiszCzekajac(wartosc);
   DopiszCzekajac(kPoWyniku);
@@ -599,12 +702,12 @@ void WypiszWynikCzekajac(std::string_view wartosc) {
 // The result line with a number in plain decimal, as a stream writes it by
 // default: a minus sign only when negative, no grouping, no padding.
 void WypiszWynikCzekajac(std::int32_t liczba) {
-  char cyfry[kKawalek]{};
-  static_assert(sizeof cyfry >= std::numeric_limits<std::int32_t>::digits10 + 2,
-                "any number fits");
-  const auto koniec = std::to_chars(std::begin(cyfry), std::end(cyfry), liczba);
+  // Digits, and a sign.
+  Miejsce<std::numeric_limits<std::int32_t>::digits10 + 2> cyfry;
+  const auto koniec =
+      std::to_chars(std::begin(cyfry.znaki), std::end(cyfry.znaki), liczba);
   WypiszWynikCzekajac(
-      std::string_view(cyfry, static_cast<std::size_t>(koniec.ptr - cyfry)));
+      cyfry.Tekst(static_cast<std::size_t>(koniec.ptr - cyfry.znaki)));
 }
 
 // Choice 1: asks for a numeral and writes its value, or the complaint for a

@@ -74,13 +74,13 @@ constexpr long kNajwiecejWywolan = 2'000'000;
 
 struct Stan {
   plan::Plan plan;
-  bool tylko_w_calosci = true;  // every call of the plan moves all it can
-  bool rura = false;            // standard output is a pipe
-  bool rura_sztywna = false;    // which cannot be enlarged
-  int rura_pojemnosc = 1 << 16; // as F_SETPIPE_SZ left it
+  bool tylko_w_calosci = true;   // every call of the plan moves all it can
+  bool rura = false;             // standard output is a pipe
+  bool rura_sztywna = false;     // which cannot be enlarged
+  int rura_pojemnosc = 1 << 16;  // as F_SETPIPE_SZ left it
   long wywolania = 0;
   long odczyty = 0;
-  long zapisy = 0;             // of standard output
+  long zapisy = 0;  // of standard output
   std::string_view wejscie;
   std::size_t podane = 0;      // bytes of the input delivered so far
   bool koniec_podany = false;  // a read has returned 0 or failed
@@ -290,15 +290,18 @@ int main() {
   stan.rura_sztywna = (naglowek & 0x40) != 0;
   const std::size_t plan = std::min<std::size_t>(
       naglowek & 0x3Fu, wszystko.empty() ? 0 : wszystko.size() - 1);
-  const std::string_view kody = wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
+  const std::string_view kody =
+      wszystko.substr(std::min<std::size_t>(1, wszystko.size()), plan);
   stan.plan = plan::Plan(kody, std::getenv("RZYMSKIE_CYFRY_FAIL_AT"));
   // A pipe that holds more than the program asks for already.
   if (const char* pojemnosc = std::getenv("RZYMSKIE_CYFRY_PIPE_SIZE"))
     stan.rura_pojemnosc = std::atoi(pojemnosc);
   const int rura_na_poczatku = stan.rura_pojemnosc;
   for (const char kod : kody) {
-    const plan::Krok krok = plan::Odczytaj(static_cast<unsigned char>(kod), true);
-    if (krok.najwiecej != SIZE_MAX || krok.blad != 0 || krok.nic) stan.tylko_w_calosci = false;
+    const plan::Krok krok =
+        plan::Odczytaj(static_cast<unsigned char>(kod), true);
+    if (krok.najwiecej != SIZE_MAX || krok.blad != 0 || krok.nic)
+      stan.tylko_w_calosci = false;
   }
   stan.wejscie =
       wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
@@ -324,10 +327,12 @@ int main() {
     Blad("the pipe was not enlarged, or was shrunk");
   }
   // Output leaves before each read, when a block fills, and at the end.
-  const std::size_t blok_wyjscia = stan.rura && !stan.rura_sztywna ? kBlokWielki : kBlok;
-  if (stan.tylko_w_calosci &&
-      static_cast<std::size_t>(stan.zapisy) >
-          static_cast<std::size_t>(stan.odczyty) + stan.wyjscie[1].size() / blok_wyjscia + 1) {
+  const std::size_t blok_wyjscia =
+      stan.rura && !stan.rura_sztywna ? kBlokWielki : kBlok;
+  if (stan.tylko_w_calosci && static_cast<std::size_t>(stan.zapisy) >
+                                  static_cast<std::size_t>(stan.odczyty) +
+                                      stan.wyjscie[1].size() / blok_wyjscia +
+                                      1) {
     Blad("more writes than the reads and the output's blocks need");
   }
   if (stan.wyjscie[1] != stan.wzor.wyjscie)

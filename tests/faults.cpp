@@ -32,7 +32,8 @@ plan::Plan& Uzywany() {
   static const std::string kody = [] {
     std::string wynik;
     const char* szesnastkowo = std::getenv("RZYMSKIE_CYFRY_PLAN");
-    for (; szesnastkowo != nullptr && szesnastkowo[0] != '\0' && szesnastkowo[1] != '\0';
+    for (; szesnastkowo != nullptr && szesnastkowo[0] != '\0' &&
+           szesnastkowo[1] != '\0';
          szesnastkowo += 2) {
       const char cyfry[] = {szesnastkowo[0], szesnastkowo[1], '\0'};
       wynik.push_back(static_cast<char>(std::strtoul(cyfry, nullptr, 16)));
@@ -60,7 +61,7 @@ Funkcja Prawdziwa(const char* nazwa) {
 // One read or write of fd, of ile bytes, as the plan says; wykonaj(n) makes
 // the real call for n bytes.
 template <typename Wykonaj>
-ssize_t WedlugPlanu(int fd, size_t ile, Wykonaj wykonaj) {
+ssize_t WedlugPlanu(int fd, Wykonaj wykonaj, size_t ile) {
   const plan::Krok krok = Uzywany().Nastepny(fd);
   if (krok.nic) {
     ++zmienione;
@@ -79,15 +80,19 @@ ssize_t WedlugPlanu(int fd, size_t ile, Wykonaj wykonaj) {
 }  // namespace
 
 extern "C" ssize_t read(int fd, void* dokad, size_t ile) {
-  static const auto prawdziwa = Prawdziwa<ssize_t (*)(int, void*, size_t)>("read");
+  static const auto prawdziwa =
+      Prawdziwa<ssize_t (*)(int, void*, size_t)>("read");
   if (fd < 0 || fd > 2) return prawdziwa(fd, dokad, ile);
-  return WedlugPlanu(fd, ile, [&](size_t n) { return prawdziwa(fd, dokad, n); });
+  return WedlugPlanu(
+      fd, [&](size_t n) { return prawdziwa(fd, dokad, n); }, ile);
 }
 
 extern "C" ssize_t write(int fd, const void* skad, size_t ile) {
-  static const auto prawdziwa = Prawdziwa<ssize_t (*)(int, const void*, size_t)>("write");
+  static const auto prawdziwa =
+      Prawdziwa<ssize_t (*)(int, const void*, size_t)>("write");
   if (fd < 0 || fd > 2) return prawdziwa(fd, skad, ile);
-  return WedlugPlanu(fd, ile, [&](size_t n) { return prawdziwa(fd, skad, n); });
+  return WedlugPlanu(
+      fd, [&](size_t n) { return prawdziwa(fd, skad, n); }, ile);
 }
 
 // The layout of struct pollfd, whose header would declare poll.
@@ -98,7 +103,8 @@ struct Opis {
 };
 
 extern "C" int poll(pollfd* opisy, unsigned long ile, int czas) {
-  static const auto prawdziwa = Prawdziwa<int (*)(pollfd*, unsigned long, int)>("poll");
+  static const auto prawdziwa =
+      Prawdziwa<int (*)(pollfd*, unsigned long, int)>("poll");
   const int fd = ile == 1 ? reinterpret_cast<Opis*>(opisy)->fd : -1;
   if (fd >= 0 && fd <= 2 && blad_poll[fd] != 0) {
     ++zmienione;

@@ -30,11 +30,12 @@ namespace plan {
 
 // What one call does.
 struct Krok {
-  std::size_t najwiecej = SIZE_MAX;  // the most bytes it moves, when it succeeds
-  int blad = 0;                      // else -1 with this errno (EINTR, EAGAIN, ...)
-  int blad_poll = 0;                 // after EAGAIN: the next poll fails with this
-  bool nic = false;                  // a write that takes nothing, from now on
-  bool trwaly = false;               // the failure stays for every later call
+  std::size_t najwiecej =
+      SIZE_MAX;         // the most bytes it moves, when it succeeds
+  int blad = 0;         // else -1 with this errno (EINTR, EAGAIN, ...)
+  int blad_poll = 0;    // after EAGAIN: the next poll fails with this
+  bool nic = false;     // a write that takes nothing, from now on
+  bool trwaly = false;  // the failure stays for every later call
 };
 
 inline Krok Odczytaj(unsigned char kod, bool zapis) {
@@ -75,11 +76,14 @@ constexpr int kNajwiecejPonowien = 4;
 // RZYMSKIE_CYFRY_FAIL_AT gives them) take that code instead.
 class Plan {
  public:
-  explicit Plan(std::string_view kody = {}, const char* awarie = nullptr) : kody_(kody) {
-    for (std::size_t i = 0; awarie != nullptr && *awarie != '\0' && i < kNajwiecejAwarii; ++i) {
+  explicit Plan(std::string_view kody = {}, const char* awarie = nullptr)
+      : kody_(kody) {
+    for (std::size_t i = 0;
+         awarie != nullptr && *awarie != '\0' && i < kNajwiecejAwarii; ++i) {
       char* dalej = nullptr;
       awarie_[i].wywolanie = std::strtol(awarie, &dalej, 10);
-      awarie_[i].kod = static_cast<unsigned char>(std::strtol(dalej + 1, &dalej, 10));
+      awarie_[i].kod =
+          static_cast<unsigned char>(std::strtol(dalej + 1, &dalej, 10));
       awarie = *dalej == ',' ? dalej + 1 : dalej;
     }
   }
@@ -96,7 +100,8 @@ class Plan {
       }
     }
     if (!wymuszony && !kody_.empty()) {
-      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]), fd != 0);
+      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]),
+                      fd != 0);
       const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
       if (ponowienie && ++ponowienia_[fd] > kNajwiecejPonowien) krok = {};
       if (!ponowienie) ponowienia_[fd] = 0;
