@@ -186,8 +186,10 @@ def poll_fails(program):
         return []
     read_end, write_end = os.pipe()
     os.set_blocking(read_end, False)
+    # LeakSanitizer's check at exit needs to open files too.
     proc = subprocess.Popen(program, stdin=read_end, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
+                            stderr=subprocess.PIPE,
+                            env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
     os.close(read_end)
     time.sleep(0.5)  # the program waits for its first choice
     resource.prlimit(proc.pid, resource.RLIMIT_NOFILE, (0, 0))
