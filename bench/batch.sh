@@ -14,7 +14,7 @@
 # round to the next; a ratio is taken within each round, and the median of
 # those is printed.
 #   bench/batch.sh PROGRAM [REQUESTS [ROUNDS [BASELINE]]]
-# The floor is PODLOGA, by default bench/podloga beside PROGRAM's folder.
+# The floor is PODLOGA, by default bench/podloga inside PROGRAM's build folder.
 set -euo pipefail
 program=$(realpath "$1")
 requests=${2:-1000000}

@@ -90,7 +90,9 @@ def converse(name, send, out_fd, finish, proc):
     return failures
 
 
-def through_terminal(program):
+def on_terminal(program):
+    """The program started on a new pseudo-terminal: the process and the
+    terminal's master end."""
     master, slave = os.openpty()
     attrs = termios.tcgetattr(slave)
     attrs[3] &= ~termios.ECHO      # the typed answers are not part of the screen
@@ -99,6 +101,11 @@ def through_terminal(program):
     proc = subprocess.Popen(program, stdin=slave, stdout=slave,
                             stderr=subprocess.PIPE, close_fds=True)
     os.close(slave)
+    return proc, master
+
+
+def through_terminal(program):
+    proc, master = on_terminal(program)
     try:
         return converse("terminal", lambda b: os.write(master, b), master,
                         lambda: os.write(master, b"\x04"), proc)
@@ -111,14 +118,7 @@ def ends_twice(program):
     Ctrl-D the program reads on (the number may go on); the second Ctrl-D
     ends the input, and the program must take that as final and end, with
     no further read that would wait for a third."""
-    master, slave = os.openpty()
-    attrs = termios.tcgetattr(slave)
-    attrs[3] &= ~termios.ECHO
-    attrs[1] &= ~termios.ONLCR
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    proc = subprocess.Popen(program, stdin=slave, stdout=slave,
-                            stderr=subprocess.PIPE, close_fds=True)
-    os.close(slave)
+    proc, master = on_terminal(program)
     failures = []
     try:
         steps = [(b"", MENU), (b"2 7\x04", NUMBER_PROMPT), (b"\x04", result(b"VII") + MENU)]
