@@ -1,5 +1,5 @@
 // The delivery harness: the whole program on one input, under a delivery
-// plan of its own (plan.h), held to the reference dialogue (wzorzec.h) byte
+// plan of its own (plans.h), held to the reference dialogue (wzorzec.h) byte
 // for byte. The linker sends the program's read, write and poll here
 // (--wrap), so that the plan chooses how much each call moves, and which
 // calls are interrupted (EINTR), would block (EAGAIN, and then the program
@@ -40,7 +40,7 @@
 #include <string_view>
 #include <utility>
 
-#include "plan.h"
+#include "plans.h"
 #include "program.h"
 #include "wzorzec.h"
 

@@ -1,6 +1,6 @@
 // The fault library, preloaded under the real program (LD_PRELOAD) by
 // tests/faults.py: the program's reads and writes on standard input, output
-// and error, and its polls of them, go as a delivery plan says (plan.h): its
+// and error, and its polls of them, go as a delivery plan says (plans.h): its
 // codes in hex in RZYMSKIE_CYFRY_PLAN, and the calls that fail instead in
 // RZYMSKIE_CYFRY_FAIL_AT. At exit the number of reads and writes, and how
 // many of them the plan changed, are appended as a line to the file
@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "plan.h"
+#include "plans.h"
 
 struct pollfd;
 

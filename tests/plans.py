@@ -1,5 +1,5 @@
 """Delivery plans in words, for the delivery harness (delivery.cpp) and the
-fault library (faults.cpp), which read them as the codes of plan.h: a plan
+fault library (faults.cpp), which read them as the codes of plans.h: a plan
 is a list of steps, one for each read or write in turn, over again when used
 up. A step is "whole", "up_to N", "eintr", "eagain", "eagain_poll_eintr",
 "eagain_poll_fails", "takes_nothing" or "fails E..." (the errno of a write:

@@ -17,8 +17,8 @@
 //   0xfc-0xff  "fails E..."        fails for good: a write with EIO, ENOSPC,
 //                                  EBADF or EPIPE, a read with EIO, EISDIR,
 //                                  EBADF or EIO
-#ifndef RZYMSKIE_CYFRY_TESTS_PLAN_H_
-#define RZYMSKIE_CYFRY_TESTS_PLAN_H_
+#ifndef RZYMSKIE_CYFRY_TESTS_PLANS_H_
+#define RZYMSKIE_CYFRY_TESTS_PLANS_H_
 
 #include <cerrno>
 #include <cstddef>
@@ -131,4 +131,4 @@ class Plan {
 
 }  // namespace plan
 
-#endif  // RZYMSKIE_CYFRY_TESTS_PLAN_H_
+#endif  // RZYMSKIE_CYFRY_TESTS_PLANS_H_
