@@ -190,7 +190,7 @@ constexpr std::size_t Dopisz(char* znaki, std::size_t pozycja, const Grupa& g) {
 // them in its read-only data and a request costs a lookup. Clang and MSVC
 // count a constant evaluation's steps by statements and calls (MSVC stops at
 // 100,000 by default): so the numbers are walked digit by digit, each group
-// goes in as one statement, and a number costs a dozen steps.
+// goes in as one statement, and a number costs about sixteen steps.
 constexpr Numerale ZbudujNumerale() {
   Numerale numerale{};
   std::size_t pozycja = 0;
@@ -201,11 +201,10 @@ constexpr Numerale ZbudujNumerale() {
       for (const Grupa& dziesiatki : g[2]) {
         for (const Grupa& jednosci : g[3]) {
           char* const z = numerale.znaki;
-          pozycja = Dopisz(
-              z,
-              Dopisz(z, Dopisz(z, Dopisz(z, pozycja, g[0][tysiace]), setki),
-                     dziesiatki),
-              jednosci);
+          pozycja = Dopisz(z, pozycja, g[0][tysiace]);
+          pozycja = Dopisz(z, pozycja, setki);
+          pozycja = Dopisz(z, pozycja, dziesiatki);
+          pozycja = Dopisz(z, pozycja, jednosci);
           numerale.koniec[liczba++] = static_cast<std::uint16_t>(pozycja);
         }
       }
