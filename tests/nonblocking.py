@@ -202,7 +202,8 @@ def poll_fails(program):
         proc.kill()
         proc.wait()
         return [f"a failing poll: the program still runs after {WAIT} s (it spins or waits)"]
-    err = proc.stderr.read()
+    # A coverage build's counts cannot be written either: gcov says so.
+    err = b"".join(line for line in proc.stderr if not line.startswith(b"profiling:"))
     proc.stderr.close()
     failures = []
     expected = b"rzymskie_cyfry: blad odczytu ze standardowego wejscia: Invalid argument\n"
