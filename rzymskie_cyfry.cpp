@@ -57,16 +57,22 @@ constexpr std::size_t kKawalek = 16;
 // A text with a whole piece readable from its start: what the output's
 // piece copy takes, and all it takes, since a text shorter than a piece is
 // copied as a whole piece. It is made only here, from storage that has the
-// bytes to spare after the text's start; without them it does not compile
-// where it is made in a constant expression, and it ends the run elsewhere.
+// bytes to spare after the text's start. Made in a constant expression
+// without them, it does not compile. At run time the storage gives them by
+// its type (Miejsce, Numerale), and only an assert checks: the check on
+// every numeral measured an eighth of the time of a file of "2 N" requests.
 class TekstZZapasem {
  public:
   constexpr TekstZZapasem(const char* poczatek, std::size_t dlugosc,
                           const char* koniec_pamieci)
       : poczatek_(poczatek), dlugosc_(dlugosc) {
-    if (koniec_pamieci - poczatek <
-        static_cast<std::ptrdiff_t>(std::max(dlugosc, kKawalek))) {
-      BrakZapasu();
+    const bool z_zapasem =
+        koniec_pamieci - poczatek >=
+        static_cast<std::ptrdiff_t>(std::max(dlugosc, kKawalek));
+    if (__builtin_is_constant_evaluated()) {
+      if (!z_zapasem) BrakZapasu();
+    } else {
+      assert(z_zapasem);
     }
   }
   constexpr const char* data() const { return poczatek_; }
