@@ -314,27 +314,19 @@ constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
 // CR LF reads as a line feed, Ctrl-Z as the end of input), or the web page
 // that hosts the program in a browser. Reads and writes return what the
 // system returns: a count, or -1 with errno set.
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 constexpr int kWejscieStd = 0;
 constexpr int kWyjscieStd = 1;
 constexpr int kBledyStd = 2;
 
+#ifdef _WIN32
 std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
   return _read(fd, dokad, static_cast<unsigned int>(ile));
 }
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return _write(fd, skad, static_cast<unsigned int>(ile));
 }
-// Windows' standard streams are never non-blocking: nothing to wait for.
-int CzekajNaWejscie() { return 0; }
-int CzekajNaWyjscie() { return 0; }
-// Nor can a pipe there be enlarged.
-std::size_t PrzygotujWyjscie() { return kBlok; }
-#elif defined(__EMSCRIPTEN__)
-constexpr int kWejscieStd = 0;
-constexpr int kWyjscieStd = 1;
-constexpr int kBledyStd = 2;
-
+#else
 // The page's input: up to ile bytes of what has been typed, waiting
 // (ASYNCIFY unwinds the C++ stack meanwhile) while nothing has been; 0 once
 // the page has ended the input.
@@ -355,8 +347,10 @@ std::ptrdiff_t CzytajZSystemu(int /*fd*/, char* dokad, std::size_t ile) {
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return PiszDoStrony(fd, skad, static_cast<int>(ile));
 }
-// The page answers every read and takes every write: nothing to wait for,
-// and no pipe.
+#endif
+
+// Neither Windows' standard streams nor the page are ever non-blocking:
+// nothing to wait for. Nor is there a pipe to enlarge.
 int CzekajNaWejscie() { return 0; }
 int CzekajNaWyjscie() { return 0; }
 std::size_t PrzygotujWyjscie() { return kBlok; }

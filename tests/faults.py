@@ -21,7 +21,6 @@ import tempfile
 from batch import requests_and_answers
 from dialog_texts import MENU, NUMBER_PROMPT, result
 from plans import PLANS, code, encode
-from sessions import SESSIONS
 import sessions
 
 ROWS = ["arabska_graniczne", "rzymska_poprawne", "rzymska_niepoprawne", "liczba_nie_liczba",
@@ -56,7 +55,7 @@ def read_report(report):
 
 def under_plan(plan_name, library, program, report):
     failures = []
-    rows = [row for row in SESSIONS if row[0] in ROWS]
+    rows = [row for row in sessions.SESSIONS if row[0] in ROWS]
     for row in rows:
         os.environ.update(faulty(library, report, PLANS[plan_name]))
         failures += [f"under {plan_name}: {f}" for f in sessions.run(row, program)]

@@ -3,6 +3,9 @@
 terminal may have. A page is NAME.1 (English) or NAME.pl.1 (Polish).
 
     man_pages.py VERSION PAGE...
+    man_pages.py --rendered NAME       the two rules that hold for a page
+                                       as man shows it, on standard input:
+                                       no word broken, the texts quoted
 
 Each rule prints what breaks it; the exit status is 1 if any does.
 """
@@ -31,16 +34,32 @@ def render(page, width):
                           capture_output=True, text=True, check=True).stdout.splitlines()
 
 
+def broken_and_unquoted(lines):
+    """A page's lines as rendered: the words broken at a line's end (at
+    their own hyphen, since the pages turn hyphenation off), and the
+    program's texts that the page does not quote (running text may wrap
+    them)."""
+    failures = [f"a word is broken: {line.strip()!r}" for line in lines
+                if re.search(r"\w[-‐]$", line)]
+    flat = " ".join(" ".join(lines).split())
+    texts = (MENU.decode().splitlines()
+             + [t.decode().strip() for t in (NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT)]
+             + [OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"])
+    missing = [t for t in texts if t not in flat]
+    if missing:
+        failures.append(f"the page does not quote {missing}")
+    return failures
+
+
 def check(page, version):
     failures = []
     language = "pl" if page.endswith(".pl.1") else "en"
-    # No word broken at a line's end, at its own hyphen or elsewhere (the
-    # pages turn hyphenation off), at any width from 50 to 120; nothing
-    # wider than the terminal from 80 on, the examples included.
+    # No word broken at any width from 50 to 120; nothing wider than the
+    # terminal from 80 on, the examples included.
     for width in range(50, 121):
-        for line in render(page, width):
-            if re.search(r"\w[-‐]$", line):
-                failures.append(f"at {width} columns a word is broken: {line.strip()!r}")
+        lines = render(page, width)
+        failures += [f"at {width} columns {f}" for f in broken_and_unquoted(lines)]
+        for line in lines:
             if width >= 80 and len(line) > width:
                 failures.append(f"at {width} columns a line is {len(line)} wide: {line!r}")
     # The header reads at 40 columns: the title at both ends, apart.
@@ -53,15 +72,8 @@ def check(page, version):
     sections = [line for line in text if re.fullmatch(r"[A-ZĄĆĘŁŃÓŚŹŻ][A-ZĄĆĘŁŃÓŚŹŻ ]+", line)]
     if sections != SECTIONS[language]:
         failures.append(f"the sections are {sections}, not {SECTIONS[language]}")
-    flat = " ".join(" ".join(text).split())
-    if "Ctrl-D" not in flat:
+    if "Ctrl-D" not in " ".join(" ".join(text).split()):
         failures.append("nothing says that Ctrl-D ends the input")
-    texts = (MENU.decode().splitlines()
-             + [t.decode().strip() for t in (NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT)]
-             + [OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"])
-    missing = [t for t in texts if t not in flat]
-    if missing:
-        failures.append(f"the page does not quote {missing}")
     # In the examples, what the user types is in bold, what the program
     # writes is not.
     with open(page, encoding="utf-8") as source:
@@ -82,8 +94,11 @@ def check(page, version):
 
 
 def main():
-    version, pages = sys.argv[1], sys.argv[2:]
-    failures = [failure for page in pages for failure in check(page, version)]
+    if sys.argv[1] == "--rendered":
+        failures = [f"{sys.argv[2]}: {f}" for f in broken_and_unquoted(sys.stdin.read().splitlines())]
+    else:
+        version, pages = sys.argv[1], sys.argv[2:]
+        failures = [failure for page in pages for failure in check(page, version)]
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -2,10 +2,8 @@
 # The manual pages, the version and the install rules.
 #   package.sh man VERSION PAGE...        groff and mandoc find nothing to warn
 #                                         about; the English page is ASCII, the
-#                                         Polish one (NAME.pl.1) UTF-8; as man
-#                                         shows it, the page quotes the
-#                                         program's texts and breaks no word;
-#                                         and the rules of man_pages.py
+#                                         Polish one (NAME.pl.1) UTF-8; and the
+#                                         rules of man_pages.py
 #   package.sh version VERSION SOURCE     debian/changelog and NEWS begin with
 #                                         VERSION
 #   package.sh install BUILD CMAKE CONFIG cmake --install lays out bin/ and
@@ -29,21 +27,7 @@ session() {
 
 # rendered NAME: checks a page as man shows it, on standard input.
 rendered() {
-  local text
-  text=$(cat)
-  if grep -n '[[:alpha:]][-‐]$' <<<"$text"; then
-    echo "$1: a word is broken across lines"
-    fail=1
-  fi
-  # The texts as the program writes them; running text may wrap them.
-  PYTHONPATH=$here python3 -c '
-import sys
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE
-page = " ".join(sys.stdin.read().split())
-texts = MENU.decode().splitlines() + [NUMBER_PROMPT.decode().strip(), NUMERAL_PROMPT.decode().strip(),
-         COMPLAINT.decode().strip(), OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"]
-missing = [t for t in texts if t not in page]
-sys.exit(f"{sys.argv[1]} does not quote {missing}" if missing else 0)' "$1" <<<"$text" || fail=1
+  PYTHONPATH=$here python3 "$here/man_pages.py" --rendered "$1" || fail=1
 }
 
 # shown: man finds the English page by default and the Polish one for pl.
@@ -60,7 +44,7 @@ case $1 in
   man)
     version=$2
     shift 2
-    for tool in groff:groff-base mandoc:mandoc man:man-db; do
+    for tool in groff:groff-base mandoc:mandoc; do
       command -v "${tool%%:*}" >/dev/null ||
         { echo "no ${tool%%:*} here: install ${tool#*:} (apt-get install ${tool#*:})"; exit 1; }
     done
@@ -81,7 +65,6 @@ case $1 in
             fail=1
           fi ;;
       esac
-      man -l "$page" 2>&1 | rendered "$page"
     done
     PYTHONPATH=$here python3 "$here/man_pages.py" "$version" "$@" || fail=1
     ;;
@@ -100,9 +83,8 @@ case $1 in
     for page in man1/rzymskie_cyfry.1 pl/man1/rzymskie_cyfry.1; do
       [ -f "$tmp/prefix/share/man/$page" ] || { echo "no share/man/$page"; fail=1; }
     done
-    if command -v man >/dev/null; then
-      MANPATH=$tmp/prefix/share/man shown
-    fi
+    command -v man >/dev/null || { echo "no man here: install man-db (apt-get install man-db)"; exit 1; }
+    MANPATH=$tmp/prefix/share/man shown
     session "$tmp/prefix/bin/rzymskie_cyfry"
     ;;
   installed)
