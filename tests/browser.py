@@ -41,8 +41,9 @@ def open_page(url, width=1280, height=900, dark=False):
     # Chromium's sandbox will not start as root; nobody else needs it off.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    # Every request the page makes, for the test that none leaves it.
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    # Every request the page makes and everything it logs, for the tests that
+    # none leaves it and that nothing is logged.
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(
         service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
         options=options)

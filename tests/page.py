@@ -1,19 +1,44 @@
 #!/usr/bin/env python3
 """The web page as a person uses it, in headless Chromium.
 
-    page.py typed PROGRAM.js            a session typed one line at a time
+    page.py typed PROGRAM.js            a session typed one line at a time,
+                                        the input line describing the last
+                                        question, Ctrl-D after a number
     page.py page PROGRAM.js             from a static host: 320 pixels, the
                                         keyboard alone, pasted lines, no
                                         request leaving the page, a fresh
                                         program when started again; dark mode
     page.py missing_program PROGRAM.js  the page without its program says so
+    page.py clean PROGRAM.js            nothing in the console, from disk and
+                                        from a static host, and no violation
+                                        axe-core finds, fresh, mid-dialogue and
+                                        after the end
+    page.py batch PROGRAM.js            10,000 pasted requests: answered in
+                                        full while the page draws, announced
+                                        once, kept on a bounded screen
+    page.py place PROGRAM.js            the screen's end stays in view at the
+                                        end and after a resize, and a user who
+                                        scrolled up is left reading
+    page.py print PROGRAM.js            printed, the whole transcript and no
+                                        controls
+    page.py history PROGRAM.js          Up and Down bring back the lines sent
+    page.py small_screen PROGRAM.js     at 320x200 the input line and the
+                                        screen's end in view, touch targets
+    page.py no_script PROGRAM.js        without JavaScript the page says so and
+                                        shows no control; its metadata
+    page.py copy PROGRAM.js             the copy button puts the transcript on
+                                        the clipboard
 
-Expected screens are written from the program's texts (dialog_texts.py); the
-screen shows each line sent, as a terminal echoes it, between them.
+axe-core comes from npm, pinned by tests/package-lock.json, installed into
+the build folder beside the program (the test web.npm_ci). Expected screens
+are written from the program's texts (dialog_texts.py); the screen shows each
+line sent, as a terminal echoes it, between them.
 """
+import base64
 import http.server
 import json
 import pathlib
+import re
 import shutil
 import sys
 import tempfile
@@ -68,10 +93,23 @@ def screen_text(driver):
     return driver.execute_script("return document.getElementById('ekran').textContent;")
 
 
+def last_question(output):
+    """The program's last line that asks something: it ends with a colon."""
+    return [line for line in output.split("\n") if line.endswith(":")][-1]
+
+
+def description(driver, element_id):
+    return driver.execute_script(
+        "const e = document.getElementById(arguments[0]);"
+        " return (e.getAttribute('aria-describedby') || '').split(' ')"
+        ".map((i) => document.getElementById(i)?.textContent || '').join(' ');", element_id)
+
+
 def typed(program):
     """Every prompt and reply is on the screen before the page waits for the
-    next line, and the end of input (Ctrl-D in the line) ends the program
-    with status 0."""
+    next line, the input line's description names the question last asked,
+    and the end of input (Ctrl-D in the line) ends the program with status
+    0, a number left in the line ending its line on the screen."""
     failures = []
     driver = open_page(page_url(program))
     try:
@@ -80,7 +118,7 @@ def typed(program):
         waiting(driver)
         if screen_text(driver) != expected:
             failures.append(f"before any line: screen {screen_text(driver)!r}")
-        for typed_line, reply in SESSION:
+        for typed_line, reply in SESSION + [("2", NUMBER_PROMPT)]:
             if failures:
                 break
             line.send_keys(typed_line + Keys.ENTER)
@@ -89,8 +127,17 @@ def typed(program):
             if screen_text(driver) != expected:
                 failures.append(f"after {typed_line!r}: expected screen {expected!r},\n"
                                 f"  got {screen_text(driver)!r}")
+            question = last_question(expected)
+            if question not in description(driver, "odpowiedz"):
+                failures.append(f"after {typed_line!r} the input line is described as "
+                                f"{description(driver, 'odpowiedz')!r}, not by {question!r}")
+        # The number goes without a line end, and the screen still ends the
+        # line before the answer.
+        line.send_keys("1994")
         line.send_keys(Keys.CONTROL, "d")
         status = wait_for("the program to end", lambda: state(driver)["status"] is not None)
+        expected += "1994\n" + (result(b"MCMXCIV") + MENU).decode()
+        wait_for("the answer on the screen", lambda: screen_text(driver) == expected or None)
         now = state(driver)
         if now["status"] != 0:
             failures.append(f"exit status {now['status']} after Ctrl-D, expected 0")
@@ -236,12 +283,346 @@ def missing_program(program):
     return failures
 
 
+def console_entries(driver):
+    """What the page logged at the level of a warning or worse."""
+    return [f"{e['level']}: {e['message']}" for e in driver.get_log("browser")
+            if e["level"] in ("WARNING", "SEVERE")]
+
+
+def axe_violations(driver, program):
+    """axe-core's violations on the page as it stands, one line each."""
+    axe = pathlib.Path(program).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+    if not axe.is_file():
+        raise AssertionError(f"no {axe}: the test web.npm_ci installs it with npm")
+    if not driver.execute_script("return typeof axe !== 'undefined';"):
+        driver.execute_script(axe.read_text())
+    return driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " axe.run(document, {resultTypes: ['violations'], preload: false}).then((r) => done(r.violations.map("
+        "   (v) => `${v.id}: ${v.help} at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));")
+
+
+def type_line(driver, text):
+    driver.find_element(By.ID, "odpowiedz").send_keys(text + Keys.ENTER)
+    waiting(driver)
+
+
+def wait_for_end(driver):
+    return wait_for("the program to end", lambda: state(driver)["status"] is not None)
+
+
+def clean(program):
+    """Nothing in the console through a whole session, opened from disk or
+    from a static host; axe-core finds no violation on a fresh page,
+    mid-dialogue and after the end."""
+    failures = []
+    host = StaticHost(pathlib.Path(program).resolve().parent)
+    try:
+        for url in (page_url(program), host.url + "index.html"):
+            driver = open_page(url)
+            try:
+                waiting(driver)
+                stages = [("a fresh page", lambda: None),
+                          ("mid-dialogue", lambda: type_line(driver, "2")),
+                          ("after the end", lambda: (type_line(driver, "1994"),
+                                                     driver.find_element(By.ID, "koniec").click(),
+                                                     wait_for_end(driver)))]
+                for stage, reach in stages:
+                    reach()
+                    if url.startswith("file:"):
+                        failures += [f"{stage}: {v}" for v in axe_violations(driver, program)]
+                failures += [f"{url}: {e}" for e in console_entries(driver)]
+            finally:
+                close_page(driver)
+    finally:
+        host.close()
+    return failures
+
+
+# A pasted batch: its requests, and what the program owes each, menu after.
+BATCH = [("2 1994", NUMBER_PROMPT + result(b"MCMXCIV")), ("1 MCMXCIV", NUMERAL_PROMPT + result(b"1994")),
+         ("2 5000", NUMBER_PROMPT + result(OUT_OF_RANGE)), ("1 IIII", NUMERAL_PROMPT + COMPLAINT)]
+
+
+def paste(driver, text):
+    driver.execute_script(
+        "const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+        " document.getElementById('odpowiedz').dispatchEvent(new ClipboardEvent('paste',"
+        " {clipboardData: data, bubbles: true, cancelable: true}));", text)
+
+
+def batch(program):
+    """10,000 pasted requests: the page draws frames while the program
+    answers them, and the end button pressed meanwhile ends the input after
+    them; the program's output is complete and exact, the screen keeps a
+    bounded scrollback that says once that earlier lines were dropped, the
+    paste is announced as one message, and a line typed after it is
+    answered."""
+    failures = []
+    count = 10000
+    requests = [BATCH[i % len(BATCH)] for i in range(count)]
+    driver = open_page(page_url(program))
+    try:
+        waiting(driver)
+        # Frames drawn while the program still works on the batch; the end
+        # button is clicked at the first of them.
+        driver.execute_script(
+            "window.framesMidBatch = 0;"
+            " const tick = () => { if (window.rzymskieCyfry.stan().status !== null) return;"
+            "   if (!window.rzymskieCyfry.czeka?.()) {"
+            "     if (window.framesMidBatch++ === 0) document.getElementById('koniec').click(); }"
+            "   requestAnimationFrame(tick); };"
+            " requestAnimationFrame(tick);")
+        paste(driver, "".join(request + "\n" for request, _ in requests))
+        announced = driver.find_element(By.ID, "ogloszenie").get_attribute("textContent")
+        live = driver.find_element(By.ID, "ekran").get_attribute("aria-live")
+        if "10000 wierszy" not in announced or live != "off":
+            failures.append(f"the paste is announced as {announced!r}, the screen's live region {live!r}")
+        wait_for_end(driver)
+        frames = driver.execute_script("return window.framesMidBatch;")
+        if not frames:
+            failures.append("the page drew no frame while the batch ran")
+        expected = MENU + b"".join(answer + MENU for _, answer in requests)
+        got = state(driver)
+        if got["wyjscie"].encode("latin-1") != expected or got["status"] != 0:
+            failures.append(f"the batch's output differs from the expected one "
+                            f"({len(got['wyjscie'])} bytes, {len(expected)} expected), "
+                            f"status {got['status']}")
+        screen = screen_text(driver)
+        if len(screen) >= 1000000:
+            failures.append(f"the screen holds {len(screen)} characters")
+        if not screen.endswith(expected[-5000:].decode()):
+            failures.append(f"the screen does not end with the batch's last answers: {screen[-300:]!r}")
+        notes = driver.find_elements(By.CSS_SELECTOR, "#ekran .pominiete")
+        if len(notes) != 1 or "usunięto" not in notes[0].text:
+            failures.append(f"the screen says {len(notes)} times that earlier lines were dropped")
+        # Started again, the page answers a typed line after a batch.
+        driver.find_element(By.ID, "ponownie").click()
+        waiting(driver)
+        paste(driver, "".join(request + "\n" for request, _ in requests))
+        type_line(driver, "2 7")
+        if not screen_text(driver).endswith("2 7\n" + (NUMBER_PROMPT + result(b"VII") + MENU).decode()):
+            failures.append(f"a line typed after the batch got {screen_text(driver)[-200:]!r}")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def at_end(driver):
+    return driver.execute_script(
+        "const e = document.getElementById('ekran');"
+        " return e.scrollHeight - e.scrollTop - e.clientHeight <= 2;")
+
+
+def next_frames(driver):
+    driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+
+
+def place(program):
+    """The end of the screen stays in view when the program ends and when
+    the window shrinks; a user who has scrolled up is not pulled down by new
+    output until back at the end."""
+    failures = []
+    lines = "".join(f"2 {n}\n" for n in range(1, 40))
+    driver = open_page(page_url(program), width=320, height=640)
+    try:
+        waiting(driver)
+        paste(driver, lines)
+        waiting(driver)
+        driver.find_element(By.ID, "koniec").click()
+        wait_for_end(driver)
+        next_frames(driver)
+        if not at_end(driver):
+            failures.append("at 320x640 the end of the screen is out of view after the end")
+        # A phone's keyboard comes up: 390x844 shrinks to 390x450.
+        size = lambda height: driver.execute_cdp_cmd(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": 390, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        size(844)
+        driver.find_element(By.ID, "ponownie").click()
+        waiting(driver)
+        paste(driver, lines)
+        waiting(driver)
+        next_frames(driver)
+        size(450)
+        next_frames(driver)
+        if not at_end(driver):
+            failures.append("after a resize to 390x450 the end of the screen is out of view")
+        # Scrolled up to read: new output leaves the reader where they are.
+        driver.execute_script("document.getElementById('ekran').scrollTop = 0;")
+        next_frames(driver)
+        type_line(driver, "2 7")
+        next_frames(driver)
+        top = driver.execute_script("return document.getElementById('ekran').scrollTop;")
+        if top != 0:
+            failures.append(f"new output pulled a reader who scrolled up to {top}")
+        driver.execute_script("const e = document.getElementById('ekran'); e.scrollTop = e.scrollHeight;")
+        next_frames(driver)
+        type_line(driver, "2 8")
+        next_frames(driver)
+        if not at_end(driver):
+            failures.append("back at the end, new output leaves the end out of view")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def print_media(program):
+    """Printed, the page is the whole transcript over as many pages as it
+    takes, without the input line and the buttons."""
+    failures = []
+    driver = open_page(page_url(program))
+    try:
+        waiting(driver)
+        paste(driver, "".join(f"2 {n}\n" for n in range(1, 60)))
+        waiting(driver)
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        shown = driver.execute_script(
+            "const e = document.getElementById('ekran');"
+            " return [e.scrollHeight - e.clientHeight,"
+            " [...document.querySelectorAll('input, button')].filter((c) => c.offsetParent !== null)"
+            "   .map((c) => c.id)];")
+        if shown[0] > 1:
+            failures.append(f"printed, the screen hides {shown[0]} pixels of the transcript")
+        if shown[1]:
+            failures.append(f"printed, the page shows {shown[1]}")
+        pdf = base64.b64decode(driver.print_page())
+        pages = len(re.findall(rb"/Type\s*/Page\b", pdf))
+        if pages < 2:
+            failures.append(f"59 requests print on {pages} page(s)")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def history(program):
+    """Up and Down in the input line walk the lines sent in this run, newest
+    first, and Down past the newest gives back the line being written."""
+    failures = []
+    driver = open_page(page_url(program))
+    try:
+        waiting(driver)
+        for text in ("2", "14", "1", "XIV"):
+            type_line(driver, text)
+        line = driver.find_element(By.ID, "odpowiedz")
+        line.send_keys("MM")
+        walk = []
+        for key in (Keys.UP, Keys.UP, Keys.UP, Keys.DOWN, Keys.DOWN, Keys.DOWN, Keys.DOWN):
+            line.send_keys(key)
+            walk.append(line.get_attribute("value"))
+        if walk != ["XIV", "1", "14", "1", "XIV", "MM", "MM"]:
+            failures.append(f"Up, Up, Up, Down, Down, Down, Down give {walk}")
+        line.clear()
+        line.send_keys(Keys.UP, Keys.UP, Keys.ENTER)
+        waiting(driver)
+        if not screen_text(driver).endswith("1\n" + NUMERAL_PROMPT.decode()):
+            failures.append(f"a line from the history sent: {screen_text(driver)[-80:]!r}")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def small_screen(program):
+    """At 320x200 (1280x800 at 400% zoom) the page does not scroll and the
+    input line and the end of the screen are in view together; every
+    control is at least 44 pixels tall; no autocorrection."""
+    failures = []
+    driver = open_page(page_url(program), width=320, height=200)
+    try:
+        waiting(driver)
+        for text in ("2", "14", "1"):
+            type_line(driver, text)
+        next_frames(driver)
+        got = driver.execute_script(
+            "const rect = (id) => document.getElementById(id).getBoundingClientRect();"
+            " const screen = rect('ekran'), line = rect('odpowiedz');"
+            " return {page: document.documentElement.scrollHeight - innerHeight,"
+            "   line: line.top >= 0 && line.bottom <= innerHeight,"
+            "   screen: screen.height > 0 && screen.bottom <= innerHeight,"
+            "   small: [...document.querySelectorAll('input, button')]"
+            "     .filter((c) => c.offsetParent !== null && c.getBoundingClientRect().height < 44)"
+            "     .map((c) => c.id)};")
+        if got["page"] > 0 or not got["line"] or not got["screen"]:
+            failures.append(f"at 320x200: the page scrolls by {got['page']} pixels, the input line "
+                            f"in view {got['line']}, the screen's end in view {got['screen']}")
+        if not at_end(driver):
+            failures.append("at 320x200 the end of the screen is out of view")
+        if got["small"]:
+            failures.append(f"controls under 44 pixels: {got['small']}")
+        if driver.find_element(By.ID, "odpowiedz").get_dom_attribute("autocorrect") != "off":
+            failures.append("the input line allows autocorrection")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def no_script(program):
+    """Without JavaScript the page says that it needs it and shows no
+    control, nor the loading text; it has a description, an icon and a
+    theme colour for either colour scheme."""
+    failures = []
+    driver = open_page("about:blank")
+    try:
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        driver.get(page_url(program))
+        text = driver.find_element(By.TAG_NAME, "body").text
+        if "potrzebuje JavaScriptu" not in text or "Wczytywanie" in text:
+            failures.append(f"without JavaScript the page reads {text!r}")
+        shown = [c.get_attribute("id") for c in driver.find_elements(By.CSS_SELECTOR, "input, button")
+                 if c.is_displayed()]
+        if shown:
+            failures.append(f"without JavaScript the page shows {shown}")
+        head = driver.execute_script(
+            "const q = (s) => [...document.querySelectorAll(s)];"
+            " return {description: q('meta[name=description]').map((m) => m.content),"
+            "   icon: q('link[rel=icon]').map((l) => l.href),"
+            "   theme: q('meta[name=theme-color]').map((m) => m.media)};")
+        if not head["description"] or not head["description"][0]:
+            failures.append("no meta description")
+        if not head["icon"] or not head["icon"][0].startswith("data:image/svg+xml"):
+            failures.append(f"the icon is {head['icon']}")
+        if sorted(head["theme"]) != ["(prefers-color-scheme: dark)", "(prefers-color-scheme: light)"]:
+            failures.append(f"theme colours for {head['theme']}")
+    finally:
+        close_page(driver)
+    return failures
+
+
+def copy(program):
+    """The copy button puts the whole transcript the screen keeps on the
+    clipboard."""
+    failures = []
+    host = StaticHost(pathlib.Path(program).resolve().parent)
+    driver = open_page(host.url + "index.html")
+    try:
+        driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": host.url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        waiting(driver)
+        type_line(driver, "1 XIV")
+        driver.find_element(By.ID, "kopiuj").click()
+        wait_for("the copy to be announced",
+                 lambda: driver.find_element(By.ID, "ogloszenie").get_attribute("textContent"))
+        copied = driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[arguments.length - 1]);")
+        if copied != MENU.decode() + "1 XIV\n" + (NUMERAL_PROMPT + result(b"14") + MENU).decode():
+            failures.append(f"the clipboard holds {copied!r}")
+    finally:
+        close_page(driver)
+        host.close()
+    return failures
+
+
 def page_url(program):
     return pathlib.Path(program).resolve().with_name("index.html").as_uri()
 
 
 def main():
-    tests = {"typed": typed, "page": page, "missing_program": missing_program}
+    tests = {"typed": typed, "page": page, "missing_program": missing_program, "clean": clean,
+             "batch": batch, "place": place, "print": print_media, "history": history,
+             "small_screen": small_screen, "no_script": no_script, "copy": copy}
     if len(sys.argv) != 3 or sys.argv[1] not in tests:
         sys.exit(f"usage: page.py {'|'.join(tests)} PROGRAM.js")
     try:
