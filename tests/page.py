@@ -396,13 +396,20 @@ def batch(program):
         notes = driver.find_elements(By.CSS_SELECTOR, "#ekran .pominiete")
         if len(notes) != 1 or "usunięto" not in notes[0].text:
             failures.append(f"the screen says {len(notes)} times that earlier lines were dropped")
-        # Started again, the page answers a typed line after a batch.
+        # Started again, the same requests in ten pastes, each of which the
+        # screen holds whole: the oldest lines go as later ones come. Then a
+        # typed line is answered.
         driver.find_element(By.ID, "ponownie").click()
         waiting(driver)
-        paste(driver, "".join(request + "\n" for request, _ in requests))
+        for tenth in range(10):
+            paste(driver, "".join(request + "\n" for request, _ in requests[tenth::10]))
+            waiting(driver)
         type_line(driver, "2 7")
-        if not screen_text(driver).endswith("2 7\n" + (NUMBER_PROMPT + result(b"VII") + MENU).decode()):
-            failures.append(f"a line typed after the batch got {screen_text(driver)[-200:]!r}")
+        screen = screen_text(driver)
+        if not screen.endswith("2 7\n" + (NUMBER_PROMPT + result(b"VII") + MENU).decode()):
+            failures.append(f"a line typed after the batch got {screen[-200:]!r}")
+        if len(screen) >= 1000000 or screen.count("usunięto") != 1:
+            failures.append(f"after ten pastes the screen holds {len(screen)} characters")
     finally:
         close_page(driver)
     return failures

@@ -18,10 +18,12 @@
   const pusty = new Uint8Array(0);
 
   // The screen keeps the last kPrzewijanie characters, as a terminal keeps a
-  // scrollback, in nodes of about kWezel, so that dropping the oldest whole
-  // node costs little and keeps whole lines.
-  const kPrzewijanie = 300000;
-  const kWezel = 16384;
+  // scrollback. It is a column of blocks of whole lines, of about kBlok
+  // characters each: new text joins the last block, so that a frame lays out
+  // that block alone (the others keep their layout), and the oldest whole
+  // blocks are dropped.
+  const kPrzewijanie = 200000;
+  const kBlok = 16384;
   const kHistoria = 500;
 
   // One run of the program: its standard input as a queue of byte chunks,
@@ -32,7 +34,8 @@
 
   let zalegle = []; // [text, class] pieces not yet on the screen
   let zalegleDlugosc = 0;
-  let naEkranie = 0; // characters in the screen's nodes, the note aside
+  let naEkranie = 0; // characters in the screen's blocks, the note aside
+  let otwarty = null; // the last block, which new text joins
   let notka = null; // the note that earlier lines were dropped, once shown
   let naKoncu = true; // the user has not scrolled up to read
   let ustawione = -1; // the scrollTop the page set itself last
@@ -45,11 +48,11 @@
     planujRamke();
   }
 
-  // Pieces of at most about kWezel characters, cut after a line end where
+  // Pieces of at most about kBlok characters, cut after a line end where
   // there is one.
   function* kawalkiTekstu(tekst) {
     for (let od = 0; od < tekst.length;) {
-      let do_ = Math.min(od + kWezel, tekst.length);
+      let do_ = Math.min(od + kBlok, tekst.length);
       if (do_ < tekst.length) {
         const linia = tekst.lastIndexOf("\n", do_ - 1);
         if (linia >= od) do_ = linia + 1;
@@ -59,7 +62,28 @@
     }
   }
 
-  // Moves what is pending onto the screen, within the scrollback.
+  // Appends a piece to the last block, or to a new one once the last is
+  // full and ends a line.
+  function doBloku(kawalek, klasa) {
+    if (!otwarty || (otwarty.dlugosc >= kBlok && otwarty.konczyWiersz)) {
+      otwarty = document.createElement("div");
+      otwarty.dlugosc = 0;
+      ekran.append(otwarty);
+    }
+    if (klasa) {
+      const wezel = document.createElement("span");
+      wezel.className = klasa;
+      wezel.textContent = kawalek;
+      otwarty.append(wezel);
+    } else {
+      otwarty.append(kawalek);
+    }
+    otwarty.dlugosc += kawalek.length;
+    otwarty.konczyWiersz = kawalek.endsWith("\n");
+  }
+
+  // Moves what is pending onto the screen, within the scrollback; what
+  // would be dropped at once is never drawn.
   function wypiszZalegle() {
     if (zalegle.length === 0) return;
     let kawalki = zalegle;
@@ -79,33 +103,23 @@
       dlugosc -= od;
       ucieto = true;
     }
-    const nowe = document.createDocumentFragment();
-    for (const [tekst, klasa] of kawalki) {
-      for (const kawalek of kawalkiTekstu(tekst)) {
-        if (klasa) {
-          const wezel = document.createElement("span");
-          wezel.className = klasa;
-          wezel.textContent = kawalek;
-          nowe.append(wezel);
-        } else {
-          nowe.append(kawalek);
-        }
-      }
-    }
     if (ucieto) {
       while (ekran.lastChild && ekran.lastChild !== notka) ekran.lastChild.remove();
+      otwarty = null;
       naEkranie = 0;
     }
-    ekran.append(nowe);
+    for (const [tekst, klasa] of kawalki) {
+      for (const kawalek of kawalkiTekstu(tekst)) doBloku(kawalek, klasa);
+    }
     naEkranie += dlugosc;
     const najstarszy = () => (notka ? notka.nextSibling : ekran.firstChild);
-    while (naEkranie > kPrzewijanie && najstarszy()) {
-      naEkranie -= najstarszy().textContent.length;
+    while (naEkranie > kPrzewijanie && najstarszy() !== otwarty) {
+      naEkranie -= najstarszy().dlugosc;
       najstarszy().remove();
       ucieto = true;
     }
     if (ucieto && !notka) {
-      notka = document.createElement("span");
+      notka = document.createElement("div");
       notka.className = "pominiete";
       notka.textContent = "[Starsze wiersze usunięto z ekranu; program dostał i zapisał wszystkie.]\n";
       ekran.prepend(notka);
@@ -285,6 +299,7 @@
   // A fresh program: a new instance with its own memory, on a clear screen.
   function uruchom() {
     ekran.textContent = "";
+    otwarty = null;
     zalegle = [];
     zalegleDlugosc = 0;
     naEkranie = 0;
