@@ -54,64 +54,55 @@ constexpr std::int32_t kNajwieksza = 4999;
 // The piece in which texts are copied into the output (DopiszDoBloku).
 constexpr std::size_t kKawalek = 16;
 
+template <std::size_t N>
+class Miejsce;
+
 // A text with a whole piece readable from its start: what the output's
 // piece copy takes, and all it takes, since a text shorter than a piece is
-// copied as a whole piece. It is made only here, from storage that has the
-// bytes to spare after the text's start. Made in a constant expression
-// without them, it does not compile. At run time the storage gives them by
-// its type (Miejsce, Numerale), and only an assert checks: the check on
-// every numeral measured an eighth of the time of a file of "2 N" requests.
+// copied as a whole piece. Only Miejsce, the storage that has those bytes,
+// makes one, so that no other text can reach the piece copy.
 class TekstZZapasem {
  public:
-  constexpr TekstZZapasem(const char* poczatek, std::size_t dlugosc,
-                          const char* koniec_pamieci)
-      : poczatek_(poczatek), dlugosc_(dlugosc) {
-    const bool z_zapasem =
-        koniec_pamieci - poczatek >=
-        static_cast<std::ptrdiff_t>(std::max(dlugosc, kKawalek));
-    if (__builtin_is_constant_evaluated()) {
-      if (!z_zapasem) BrakZapasu();
-    } else {
-      assert(z_zapasem);
-    }
-  }
   constexpr const char* data() const { return poczatek_; }
   constexpr std::size_t size() const { return dlugosc_; }
   constexpr std::string_view Widok() const { return {poczatek_, dlugosc_}; }
 
  private:
-  // Not constexpr, so that a constant expression that reaches it fails.
-  [[noreturn]] static void BrakZapasu() { std::abort(); }
+  template <std::size_t N>
+  friend class Miejsce;
+  constexpr TekstZZapasem(const char* poczatek, std::size_t dlugosc)
+      : poczatek_(poczatek), dlugosc_(dlugosc) {}
   const char* poczatek_;
   std::size_t dlugosc_;
 };
 
 // Room for a text of up to N bytes, with a whole piece in it however short
-// the text.
+// the text: a fixed text of the program's, made from its string literal, or
+// one written at run time (digits, a numeral), which sets dlugosc.
 template <std::size_t N>
-struct Miejsce {
-  char znaki[std::max(N, kKawalek)]{};
-  constexpr TekstZZapasem Tekst(std::size_t dlugosc) const {
-    return {znaki, dlugosc, std::end(znaki)};
-  }
-};
-
-// A fixed text of the program's, in room of its own.
-template <std::size_t N>
-class StalyTekst {
+class Miejsce {
  public:
-  // Made from a string literal, as the texts are written.
+  // Left unwritten, for a text written at run time over it: zeroing a
+  // numeral's room first measured 1.03 of the time of a batch in a pipe.
+  Miejsce() {}  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  // Made from a string literal, as the fixed texts are written.
   // cppcheck-suppress noExplicitConstructor
-  constexpr StalyTekst(const char (&tekst)[N]) {
-    for (std::size_t i = 0; i + 1 < N; ++i) miejsce_.znaki[i] = tekst[i];
+  constexpr Miejsce(const char (&tekst)[N + 1]) : znaki{}, dlugosc(N) {
+    for (std::size_t i = 0; i < N; ++i) znaki[i] = tekst[i];
   }
-  constexpr operator TekstZZapasem() const { return miejsce_.Tekst(N - 1); }
+  constexpr operator TekstZZapasem() const {
+    assert(dlugosc <= N);
+    return {znaki, dlugosc};
+  }
+  constexpr std::string_view Widok() const { return {znaki, dlugosc}; }
 
- private:
-  Miejsce<N - 1> miejsce_;
+  char znaki[std::max(N, kKawalek)];
+  std::size_t dlugosc = 0;
 };
+template <std::size_t M>
+Miejsce(const char (&)[M]) -> Miejsce<M - 1>;
 
-constexpr StalyTekst kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
+constexpr Miejsce kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
 
 // Calls pisz(group) for each group of the numeral of 1..4999, by greedy
 // subtraction over the numeral table.
@@ -122,121 +113,61 @@ constexpr void ZlozLiczbeRzymska(std::int32_t liczba, Pisz pisz) {
   }
 }
 
-// The numeral is written digit by digit: each decimal digit d of a place
-// (thousands, hundreds, tens, units) has a group of at most four letters,
-// the greedy walk's for d times the place, and a numeral is its digits'
-// groups one after another.
-struct Grupa {
-  char litery[4]{};
+// A numeral of 1..4999 is written in two halves: the hundreds (0 to 49 of
+// them, MMMMDCCC at most) and the rest (0 to 99, LXXXVIII at most), each
+// of at most eight letters, from tables that the compiler builds from the
+// greedy walk.
+constexpr std::size_t kPolowa = 8;
+struct Polowa {
+  char litery[kPolowa]{};
   std::size_t dlugosc = 0;
 };
-constexpr std::size_t kLiczbaMiejsc = 4;
-constexpr std::int32_t kMiejsca[kLiczbaMiejsc] = {1000, 100, 10, 1};
-struct Grupy {
-  Grupa cyfry[kLiczbaMiejsc][10];
-};
-constexpr Grupy kGrupy = [] {
-  Grupy grupy{};
-  for (std::size_t miejsce = 0; miejsce < kLiczbaMiejsc; ++miejsce) {
-    // The thousands go up to 4 only.
-    for (std::int32_t cyfra = 0;
-         cyfra < 10 && cyfra * kMiejsca[miejsce] <= kNajwieksza; ++cyfra) {
-      Grupa& grupa = grupy.cyfry[miejsce][cyfra];
-      ZlozLiczbeRzymska(cyfra * kMiejsca[miejsce], [&](std::string_view g) {
-        for (const char litera : g) grupa.litery[grupa.dlugosc++] = litera;
-      });
-    }
+template <std::size_t N>
+constexpr std::array<Polowa, N> ZbudujPolowy(std::int32_t mnoznik) {
+  std::array<Polowa, N> polowy{};
+  for (std::size_t i = 0; i < N; ++i) {
+    Polowa& polowa = polowy[i];
+    ZlozLiczbeRzymska(static_cast<std::int32_t>(i) * mnoznik,
+                      [&](std::string_view grupa) {
+                        for (const char litera : grupa) {
+                          polowa.litery[polowa.dlugosc++] = litera;
+                        }
+                      });
   }
-  return grupy;
-}();
+  return polowy;
+}
+constexpr auto kSetki = ZbudujPolowy<kNajwieksza / 100 + 1>(100);
+constexpr auto kReszta = ZbudujPolowy<100>(1);
 
-// The length of the longest numeral (16, MMMMDCCCLXXXVIII), and of all
-// numerals of 1..4999 together: each digit stands at each place below the
-// thousands in a tenth of the numbers 0..4999, and each of the thousands'
-// five digits in a fifth.
-constexpr std::size_t kNajdluzszaRzymska = [] {
-  std::size_t dlugosc = 0;
-  for (const auto& miejsce : kGrupy.cyfry) {
-    std::size_t najdluzsza = 0;
-    for (const Grupa& grupa : miejsce) {
-      najdluzsza = std::max(najdluzsza, grupa.dlugosc);
-    }
-    dlugosc += najdluzsza;
-  }
-  return dlugosc;
-}();
-constexpr std::size_t DlugoscWszystkich() {
-  constexpr std::size_t kLiczby = kNajwieksza + 1;
-  std::size_t dlugosc = 0;
-  for (std::size_t miejsce = 0; miejsce < kLiczbaMiejsc; ++miejsce) {
-    const std::size_t cyfry = miejsce == 0 ? kLiczby / 1000 : 10;
-    for (std::size_t cyfra = 0; cyfra < cyfry; ++cyfra) {
-      dlugosc += kGrupy.cyfry[miejsce][cyfra].dlugosc * (kLiczby / cyfry);
-    }
-  }
-  return dlugosc;
+// The longest numeral, 16 letters (MMMMDCCCLXXXVIII).
+constexpr std::size_t kNajdluzszaRzymska = 2 * kPolowa;
+using Numeral = Miejsce<kNajdluzszaRzymska>;
+
+// True for the numbers that have a numeral.
+constexpr bool WZakresie(std::int32_t liczba) {
+  return liczba > 0 && liczba <= kNajwieksza;
 }
 
-// Every numeral of 1..4999, one after another, and then a piece of zeros;
-// numeral n ends at koniec[n] and starts where numeral n - 1 ends.
-struct Numerale {
-  char znaki[DlugoscWszystkich() + kKawalek];
-  std::uint16_t koniec[kNajwieksza + 1];
-};
-
-// Writes a group's four letters from pozycja on and gives the position after
-// its own: the next group overwrites its padding.
-constexpr std::size_t Dopisz(char* znaki, std::size_t pozycja, const Grupa& g) {
-  return znaki[pozycja] = g.litery[0], znaki[pozycja + 1] = g.litery[1],
-         znaki[pozycja + 2] = g.litery[2], znaki[pozycja + 3] = g.litery[3],
-         pozycja + g.dlugosc;
-}
-
-// The compiler writes every numeral, so that the program starts with all of
-// them in its read-only data and a request costs a lookup. Clang and MSVC
-// count a constant evaluation's steps by statements and calls (MSVC stops at
-// 100,000 by default): so the numbers are walked digit by digit, each group
-// goes in as one statement, and a number costs about sixteen steps.
-constexpr Numerale ZbudujNumerale() {
-  Numerale numerale{};
-  std::size_t pozycja = 0;
-  std::size_t liczba = 0;
-  const Grupa(&g)[kLiczbaMiejsc][10] = kGrupy.cyfry;
-  for (std::size_t tysiace = 0; tysiace <= kNajwieksza / 1000; ++tysiace) {
-    for (const Grupa& setki : g[1]) {
-      for (const Grupa& dziesiatki : g[2]) {
-        for (const Grupa& jednosci : g[3]) {
-          char* const z = numerale.znaki;
-          pozycja = Dopisz(z, pozycja, g[0][tysiace]);
-          pozycja = Dopisz(z, pozycja, setki);
-          pozycja = Dopisz(z, pozycja, dziesiatki);
-          pozycja = Dopisz(z, pozycja, jednosci);
-          numerale.koniec[liczba++] = static_cast<std::uint16_t>(pozycja);
-        }
-      }
-    }
-  }
-  return numerale;
-}
-
-constexpr Numerale kNumerale = ZbudujNumerale();
-
-// Roman numeral of 1..4999 (4000 and up with four M), or the out-of-range
-// text for any other number; in static storage.
-TekstZZapasem ZapisRzymski(std::int32_t liczba) {
-  if (liczba <= 0 || liczba > kNajwieksza) return kPozaZakresem;
-  const std::size_t koniec = kNumerale.koniec[liczba];
-  const std::size_t poczatek = kNumerale.koniec[liczba - 1];
-  return {kNumerale.znaki + poczatek, koniec - poczatek,
-          std::end(kNumerale.znaki)};
+// Roman numeral of 1..4999 (4000 and up with four M): each half copied as
+// all its eight bytes, the second over the first's padding.
+Numeral ZapisRzymski(std::int32_t liczba) {
+  assert(WZakresie(liczba));
+  const Polowa& setki = kSetki[static_cast<std::size_t>(liczba / 100)];
+  const Polowa& reszta = kReszta[static_cast<std::size_t>(liczba % 100)];
+  Numeral numeral;
+  std::copy_n(setki.litery, kPolowa, numeral.znaki);
+  std::copy_n(reszta.litery, kPolowa, numeral.znaki + setki.dlugosc);
+  numeral.dlugosc = setki.dlugosc + reszta.dlugosc;
+  return numeral;
 }
 
 // Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
-// for any other number. The dialogue writes ZapisRzymski's text instead,
+// for any other number. The dialogue writes ZapisRzymski's numeral instead,
 // which saves building a string for every request; this stays as the
 // conversion's plain form, which the unit tests and the fuzz target call.
 [[maybe_unused]] std::string ArabRzym(std::int32_t liczba) {
-  return std::string(ZapisRzymski(liczba).Widok());
+  return std::string(WZakresie(liczba) ? ZapisRzymski(liczba).Widok()
+                                       : kPozaZakresem.Widok());
 }
 
 // Value of one of the letters I V X L C D M (exact code, no case folding);
@@ -285,7 +216,8 @@ std::int32_t RzymArab(std::string_view tekst) {
 // value; 0 for any other text.
 std::int32_t WartoscKanonicznej(std::string_view tekst) {
   const std::int32_t liczba = RzymArab(tekst);
-  return ZapisRzymski(liczba).Widok() == tekst ? liczba : 0;
+  return WZakresie(liczba) && ZapisRzymski(liczba).Widok() == tekst ? liczba
+                                                                    : 0;
 }
 
 // True exactly when the text is written the way ArabRzym writes its value.
@@ -694,17 +626,16 @@ inline Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
 // The dialogue and its texts
 // ---------------------------------------------------------------------------
 
-constexpr StalyTekst kMenu =
+constexpr Miejsce kMenu =
     "Wybierz opcje zamiany jaka cie interesuje:\n"
     "1.rzymskie-arabskie\n"
     "2.arabskie-rzymskie\n"
     "0.wyjscie\n";
-constexpr StalyTekst kPytanieOLiczbe =
-    "Prosze podac liczbe do zamiany(1-4999):\n";
-constexpr StalyTekst kPytanieORzymska = "Prosze podac liczbe do zamiany:\n";
-constexpr StalyTekst kPrzedWynikiem = "Twoja liczba po zamianie to: ";
-constexpr StalyTekst kPoWyniku = "\n\n";
-constexpr StalyTekst kSkarga = "Podales niepoprawna liczbe!\n\n";
+constexpr Miejsce kPytanieOLiczbe = "Prosze podac liczbe do zamiany(1-4999):\n";
+constexpr Miejsce kPytanieORzymska = "Prosze podac liczbe do zamiany:\n";
+constexpr Miejsce kPrzedWynikiem = "Twoja liczba po zamianie to: ";
+constexpr Miejsce kPoWyniku = "\n\n";
+constexpr Miejsce kSkarga = "Podales niepoprawna liczbe!\n\n";
 
 // The result line with a numeral or the out-of-range text.
 void WypiszWynikCzekajac(TekstZZapasem wartosc) {
@@ -720,8 +651,8 @@ void WypiszWynikCzekajac(std::int32_t liczba) {
   Miejsce<std::numeric_limits<std::int32_t>::digits10 + 2> cyfry;
   const auto koniec =
       std::to_chars(std::begin(cyfry.znaki), std::end(cyfry.znaki), liczba);
-  WypiszWynikCzekajac(
-      cyfry.Tekst(static_cast<std::size_t>(koniec.ptr - cyfry.znaki)));
+  cyfry.dlugosc = static_cast<std::size_t>(koniec.ptr - cyfry.znaki);
+  WypiszWynikCzekajac(cyfry);
 }
 
 // Choice 1: asks for a numeral and writes its value, or the complaint for a
@@ -745,7 +676,13 @@ bool DialogArabskiCzekajac() {
   switch (WczytajLiczbeCzekajac(liczba)) {
     case Odczyt::kKoniec: return false;
     case Odczyt::kNieLiczba: DopiszCzekajac(kSkarga); break;
-    case Odczyt::kLiczba: WypiszWynikCzekajac(ZapisRzymski(liczba)); break;
+    case Odczyt::kLiczba:
+      if (WZakresie(liczba)) {
+        WypiszWynikCzekajac(ZapisRzymski(liczba));
+      } else {
+        WypiszWynikCzekajac(kPozaZakresem);
+      }
+      break;
   }
   return true;
 }

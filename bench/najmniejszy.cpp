@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "dialog_texts.h"
+
 int main() {
-  const std::string odpowiedz =
-      "Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-      "2.arabskie-rzymskie\n0.wyjscie\n"
-      "Prosze podac liczbe do zamiany(1-4999):\n"
-      "Twoja liczba po zamianie to: XIV\n\n"
-      "Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-      "2.arabskie-rzymskie\n0.wyjscie\n";
+  const std::string menu = dialog_texts::kMenu;
+  const std::string odpowiedz = menu + dialog_texts::kNumberPrompt +
+                                dialog_texts::kResultStart + "XIV" +
+                                dialog_texts::kResultEnd + menu;
   const auto zapisane =
       write(STDOUT_FILENO, odpowiedz.data(), odpowiedz.size());
   return zapisane == static_cast<ssize_t>(odpowiedz.size()) ? EXIT_SUCCESS

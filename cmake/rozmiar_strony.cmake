@@ -1,7 +1,7 @@
 # Prints the web page's size, the files named together, and fails above the
-# 150 KB that a page loaded over a slow connection may take.
+# 64,000 bytes that the page takes: a slow connection loads it in a blink.
 #   cmake -P rozmiar_strony.cmake FILE...
-set(granica 150000)
+set(granica 64000)
 set(razem 0)
 math(EXPR ostatni "${CMAKE_ARGC} - 1")
 foreach(i RANGE 3 ${ostatni})

@@ -65,7 +65,7 @@ int __wrap_poll(pollfd* opisy, nfds_t ile, int czas);
 namespace {
 
 [[noreturn]] void Blad(const char* co) {
-  std::fprintf(stderr, "dialog_harness: %s\n", co);
+  std::fprintf(stderr, "delivery: %s\n", co);
   std::abort();
 }
 

@@ -1,20 +1,30 @@
-"""The program's fixed texts, byte for byte, for the tests that drive it."""
+"""The program's fixed texts, byte for byte, for the tests that drive it,
+read from dialog_texts.h, which the C++ tests include."""
+import ast
 import os
+import pathlib
+import re
 
 # Set by ctest for the Windows build, whose standard output is in text mode.
 WINDOWS = os.environ.get("RZYMSKIE_CYFRY_WINDOWS") == "1"
 
-MENU = (b"Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-        b"2.arabskie-rzymskie\n0.wyjscie\n")
-NUMBER_PROMPT = b"Prosze podac liczbe do zamiany(1-4999):\n"
-NUMERAL_PROMPT = b"Prosze podac liczbe do zamiany:\n"
-COMPLAINT = b"Podales niepoprawna liczbe!\n\n"
-OUT_OF_RANGE = b"PODALES LICZBE Z POZA ZAKRESU"
+_HEADER = (pathlib.Path(__file__).resolve().with_name("dialog_texts.h")).read_text()
+_TEXTS = {
+    name: b"".join(ast.literal_eval("b" + piece) for piece in re.findall(r'"(?:[^"\\]|\\.)*"', body))
+    for name, body in re.findall(r"constexpr char k(\w+)\[\] =((?:\s*\"(?:[^\"\\]|\\.)*\")+);",
+                                 _HEADER)
+}
+
+MENU = _TEXTS["Menu"]
+NUMBER_PROMPT = _TEXTS["NumberPrompt"]
+NUMERAL_PROMPT = _TEXTS["NumeralPrompt"]
+COMPLAINT = _TEXTS["Complaint"]
+OUT_OF_RANGE = _TEXTS["OutOfRange"]
 
 
 def result(value):
     """The result line for a value given as bytes."""
-    return b"Twoja liczba po zamianie to: " + value + b"\n\n"
+    return _TEXTS["ResultStart"] + value + _TEXTS["ResultEnd"]
 
 
 def as_written(text):

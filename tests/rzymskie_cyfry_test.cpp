@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "dialog_texts.h"
 #include "kanoniczne.h"
 #include "program.h"
 
 namespace {
 
-const std::string kPoza = "PODALES LICZBE Z POZA ZAKRESU";
+const std::string kPoza = dialog_texts::kOutOfRange;
 const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 

@@ -1,6 +1,7 @@
 // The whole dialogue as the README states it, written plainly and sharing no
 // code with the program: the input whole in memory, texts as std::string, no
-// blocks. The fault harness holds the program to it byte for byte.
+// blocks. The delivery harness (delivery.cpp) holds the program to it byte
+// for byte.
 #ifndef RZYMSKIE_CYFRY_TESTS_WZORZEC_H_
 #define RZYMSKIE_CYFRY_TESTS_WZORZEC_H_
 
@@ -12,21 +13,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dialog_texts.h"
 #include "kanoniczne.h"
 
 namespace wzorzec {
 
-inline const std::string kMenu =
-    "Wybierz opcje zamiany jaka cie interesuje:\n1.rzymskie-arabskie\n"
-    "2.arabskie-rzymskie\n0.wyjscie\n";
-inline const std::string kPytanieOLiczbe =
-    "Prosze podac liczbe do zamiany(1-4999):\n";
-inline const std::string kPytanieORzymska = "Prosze podac liczbe do zamiany:\n";
-inline const std::string kSkarga = "Podales niepoprawna liczbe!\n\n";
-inline const std::string kPozaZakresem = "PODALES LICZBE Z POZA ZAKRESU";
+inline const std::string kMenu = dialog_texts::kMenu;
+inline const std::string kPytanieOLiczbe = dialog_texts::kNumberPrompt;
+inline const std::string kPytanieORzymska = dialog_texts::kNumeralPrompt;
+inline const std::string kSkarga = dialog_texts::kComplaint;
+inline const std::string kPozaZakresem = dialog_texts::kOutOfRange;
 
 inline std::string Wynik(const std::string& wartosc) {
-  return "Twoja liczba po zamianie to: " + wartosc + "\n\n";
+  return dialog_texts::kResultStart + wartosc + dialog_texts::kResultEnd;
 }
 
 // What the dialogue writes for an input, and when: before it first looks at
