@@ -66,8 +66,8 @@ for file in ./usr/bin/rzymskie_cyfry ./usr/share/man/man1/rzymskie_cyfry.1.gz \
     ./usr/share/doc/rzymskie-cyfry/copyright ./usr/share/doc/rzymskie-cyfry/changelog.gz; do
   grep -q " $file\$" "$tmp/contents" || { echo "the package lacks $file"; fail=1; }
 done
-python3 "$here/sessions.py" rzymska_potem_wybor "$program" ||
-  { echo "the packaged program fails a session"; fail=1; }
+python3 "$here/sessions.py" --smoke "$program" ||
+  { echo "the packaged program fails the smoke rows of the sessions"; fail=1; }
 
 # autopkgtest's null runner installs the package here, as root.
 if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null; then

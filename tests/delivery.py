@@ -21,6 +21,7 @@ import subprocess
 import sys
 
 from batch import requests_and_answers
+import driver
 from plans import PLANS, code, encode
 from sessions import SESSIONS
 
@@ -137,10 +138,7 @@ def run(name, command):
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(name for name, _ in cases()))
-        return 0
-    if sys.argv[1] == "--seeds":
+    if sys.argv[1:2] == ["--seeds"]:
         os.makedirs(sys.argv[2], exist_ok=True)
         for _, group in cases():
             for case, plan, stdin, pipe, _ in group:
@@ -149,13 +147,8 @@ def main():
                     with open(os.path.join(sys.argv[2], name), "wb") as seed:
                         seed.write(harness_input(plan, stdin, pipe))
         return 0
-    name, command = sys.argv[1], sys.argv[2:]
-    if name not in dict(cases()) or not command:
-        sys.exit(f"usage: delivery.py --list | NAME HARNESS [ARG...] | --seeds DIR; no test {name!r}")
-    failures = run(name, command)
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    tests = {name: (lambda command, name=name: run(name, command)) for name, _ in cases()}
+    return driver.main(tests, "HARNESS [ARG...] | --seeds DIR")
 
 
 if __name__ == "__main__":

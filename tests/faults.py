@@ -20,6 +20,7 @@ import tempfile
 
 from batch import requests_and_answers
 from dialog_texts import MENU, NUMBER_PROMPT, result
+import driver
 from plans import PLANS, code, encode
 import sessions
 
@@ -113,18 +114,18 @@ TESTS = {**{name: (lambda n: lambda *a: under_plan(n, *a))(name) for name in PLA
          "fails_at_each_call": fails_at_each_call, "million_requests": million}
 
 
+def in_folder(test):
+    """The test run with LIBRARY PROGRAM [ARG...], its report in a folder of
+    its own."""
+    def run(args):
+        with tempfile.TemporaryDirectory() as folder:
+            return test(args[0], args[1:], os.path.join(folder, "report"))
+    return run
+
+
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(TESTS))
-        return 0
-    if len(sys.argv) < 4 or sys.argv[1] not in TESTS:
-        sys.exit("usage: faults.py --list | NAME LIBRARY PROGRAM [ARG...]")
-    name, library, program = sys.argv[1], sys.argv[2], sys.argv[3:]
-    with tempfile.TemporaryDirectory() as folder:
-        failures = TESTS[name](library, program, os.path.join(folder, "report"))
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return driver.main({name: in_folder(test) for name, test in TESTS.items()},
+                       "LIBRARY PROGRAM [ARG...]")
 
 
 if __name__ == "__main__":

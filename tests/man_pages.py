@@ -2,8 +2,8 @@
 """The manual pages as a reader meets them, rendered by groff at the widths a
 terminal may have. A page is NAME.1 (English) or NAME.pl.1 (Polish).
 
-    man_pages.py VERSION PAGE...
-    man_pages.py --rendered NAME       the two rules that hold for a page
+    man_pages.py pages VERSION PAGE...
+    man_pages.py rendered NAME         the two rules that hold for a page
                                        as man shows it, on standard input:
                                        no word broken, the texts quoted
 
@@ -13,6 +13,7 @@ import re
 import subprocess
 import sys
 
+import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE
 
 # The sections, in order, as the manual pages of each language name them
@@ -93,15 +94,15 @@ def check(page, version):
     return [f"{page}: {failure}" for failure in failures]
 
 
+TESTS = {
+    "pages": lambda args: [failure for page in args[1:] for failure in check(page, args[0])],
+    "rendered": lambda args: [f"{args[0]}: {failure}"
+                              for failure in broken_and_unquoted(sys.stdin.read().splitlines())],
+}
+
+
 def main():
-    if sys.argv[1] == "--rendered":
-        failures = [f"{sys.argv[2]}: {f}" for f in broken_and_unquoted(sys.stdin.read().splitlines())]
-    else:
-        version, pages = sys.argv[1], sys.argv[2:]
-        failures = [failure for page in pages for failure in check(page, version)]
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return driver.main(TESTS, "VERSION PAGE... | rendered NAME < TEXT")
 
 
 if __name__ == "__main__":

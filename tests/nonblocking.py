@@ -19,7 +19,8 @@ program must wait for them, not take "try again" for an error.
 Each but the last must give the complete output, nothing on standard error
 and status 0.
 
-    nonblocking.py PROGRAM [ARG...]
+    nonblocking.py --list
+    nonblocking.py NAME PROGRAM [ARG...]   one of TESTS, below
 """
 import fcntl
 import os
@@ -30,6 +31,7 @@ import threading
 import time
 
 from batch import requests_and_answers
+import driver
 from dialog_texts import MENU, NUMBER_PROMPT, NUMERAL_PROMPT, WINDOWS, as_written, result
 
 TIMEOUT = 30
@@ -222,14 +224,18 @@ def wait_for_exit(proc, seconds):
     return False
 
 
+TESTS = {
+    "late_input": late_input,
+    "slow_reader": slow_reader,
+    "slow_reader_late": lambda program: slow_reader(program, WAIT),
+    "input_ends_after_number": input_ends_after_number,
+    "large_pipe_stays": large_pipe_stays,
+    "poll_fails": poll_fails,
+}
+
+
 def main():
-    program = sys.argv[1:]
-    failures = (late_input(program) + slow_reader(program) + slow_reader(program, WAIT) +
-                input_ends_after_number(program) + large_pipe_stays(program) +
-                poll_fails(program))
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return driver.main(TESTS, "PROGRAM [ARG...]")
 
 
 if __name__ == "__main__":

@@ -19,15 +19,15 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 export LC_ALL=C.UTF-8 MANWIDTH=80
 
-# session PROGRAM: a session from the table must come out exactly.
+# session PROGRAM: the smoke rows of the table must come out exactly.
 session() {
-  python3 "$here/sessions.py" rzymska_potem_wybor "$1" ||
-    { echo "$1 does not pass a session"; fail=1; }
+  python3 "$here/sessions.py" --smoke "$1" ||
+    { echo "$1 does not pass the smoke rows of the sessions"; fail=1; }
 }
 
 # rendered NAME: checks a page as man shows it, on standard input.
 rendered() {
-  PYTHONPATH=$here python3 "$here/man_pages.py" --rendered "$1" || fail=1
+  PYTHONPATH=$here python3 "$here/man_pages.py" rendered "$1" || fail=1
 }
 
 # shown: man finds the English page by default and the Polish one for pl.
@@ -66,7 +66,7 @@ case $1 in
           fi ;;
       esac
     done
-    PYTHONPATH=$here python3 "$here/man_pages.py" "$version" "$@" || fail=1
+    PYTHONPATH=$here python3 "$here/man_pages.py" pages "$version" "$@" || fail=1
     ;;
   version)
     version=$2 source=$3

@@ -49,6 +49,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser import close_page, open_page, state
+import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
 TIMEOUT = 10.0
@@ -626,19 +627,14 @@ def page_url(program):
     return pathlib.Path(program).resolve().with_name("index.html").as_uri()
 
 
+TESTS = {"typed": typed, "page": page, "missing_program": missing_program, "clean": clean,
+         "batch": batch, "place": place, "print": print_media, "history": history,
+         "small_screen": small_screen, "no_script": no_script, "copy": copy}
+
+
 def main():
-    tests = {"typed": typed, "page": page, "missing_program": missing_program, "clean": clean,
-             "batch": batch, "place": place, "print": print_media, "history": history,
-             "small_screen": small_screen, "no_script": no_script, "copy": copy}
-    if len(sys.argv) != 3 or sys.argv[1] not in tests:
-        sys.exit(f"usage: page.py {'|'.join(tests)} PROGRAM.js")
-    try:
-        failures = tests[sys.argv[1]](sys.argv[2])
-    except AssertionError as error:
-        failures = [str(error)]
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return driver.main({name: (lambda args, test=test: test(*args)) for name, test in TESTS.items()},
+                       "PROGRAM.js")
 
 
 if __name__ == "__main__":

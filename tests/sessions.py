@@ -12,11 +12,13 @@ put items exactly across the program's block boundaries.
 
     sessions.py --list               the names of the rows, one a line
     sessions.py NAME PROGRAM [ARG]   runs one row through PROGRAM [ARG...]
+    sessions.py --smoke PROGRAM      the few rows of SMOKE
 """
 import subprocess
 import sys
 import tempfile
 
+import driver
 from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
                           as_written, result)
 
@@ -134,18 +136,25 @@ def run(row, command):
     return failures
 
 
+# A few rows that show a build works at all, for the release, the package's
+# tests and its autopkgtest: numbers and numerals both ways, a refused one,
+# a line that answers several questions, a word that is no number.
+SMOKE = ["arabska_graniczne", "rzymska_poprawne", "rzymska_niepoprawne", "rzymska_potem_wybor",
+         "liczba_nie_liczba"]
+
+
+def smoke(command):
+    return [failure for name in SMOKE for failure in run(ROWS[name], command)]
+
+
+ROWS = {row[0]: row for row in SESSIONS}
+TESTS = {name: (lambda command, row=row: run(row, command)) for name, row in ROWS.items()}
+
+
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(row[0] for row in SESSIONS))
-        return 0
-    name, command = sys.argv[1], sys.argv[2:]
-    rows = [row for row in SESSIONS if row[0] == name]
-    if len(rows) != 1 or not command:
-        sys.exit(f"usage: sessions.py --list | NAME PROGRAM [ARG...]; no row {name!r}")
-    failures = run(rows[0], command)
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    if sys.argv[1:2] == ["--smoke"]:
+        return driver.main({"--smoke": smoke}, "PROGRAM [ARG...]")
+    return driver.main(TESTS, "PROGRAM [ARG...] | --smoke PROGRAM [ARG...]")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,9 @@ Before each answer the whole reply to the previous one must already be there
 follow it. End of input at the menu (Ctrl-D on the terminal, a closed pipe)
 must end the program with status 0.
 
-    terminal.py PROGRAM [ARG...]
+    terminal.py --list
+    terminal.py NAME PROGRAM [ARG...]   through_terminal, ends_twice or
+                                        through_pipes, each on its own
 """
 import os
 import select
@@ -16,6 +18,7 @@ import sys
 import termios
 import time
 
+import driver
 from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
                           as_written, result)
 
@@ -39,11 +42,51 @@ SESSION = [
 ]
 
 TIMEOUT = 10.0  # for a reply that is due; generous for slow, sanitized builds
-QUIET = 0.3     # how long nothing more may arrive after a complete reply
+QUIET = 0.3     # how long nothing more may arrive after a complete reply,
+                # where the system does not tell that the program waits
+
+# The number of read(2) on the machine that runs the program (and its
+# emulator, which reads for it).
+READ = {"x86_64": 0, "aarch64": 63}.get(os.uname().machine)
 
 
-def read_reply(fd, expected):
-    """Reads until `expected` has arrived, then checks that nothing follows."""
+def reads_input(pid):
+    """True while a thread of pid waits in a read of its standard input,
+    False while none does, None where /proc does not tell."""
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    seen = False
+    for thread in threads:
+        try:
+            with open(f"/proc/{pid}/task/{thread}/syscall") as call:
+                fields = call.read().split()
+        except OSError:
+            continue
+        seen = True
+        if READ is not None and fields[:2] == [str(READ), "0x0"]:
+            return True
+    return False if seen and READ is not None else None
+
+
+def waiting(pid):
+    """Returns once the program waits for its next answer: at once where the
+    system tells, else after QUIET."""
+    deadline = time.monotonic() + QUIET
+    while time.monotonic() < deadline:
+        told = reads_input(pid)
+        if told is None:
+            break
+        if told:
+            return 0.0
+        time.sleep(0.002)
+    return max(0.0, deadline - time.monotonic())
+
+
+def read_reply(fd, expected, pid):
+    """Reads until `expected` has arrived, then checks that nothing follows
+    once the program waits for the next answer."""
     got = b""
     deadline = time.monotonic() + TIMEOUT
     while len(got) < len(expected):
@@ -54,7 +97,7 @@ def read_reply(fd, expected):
         if not chunk:
             break
         got += chunk
-    if got == expected and select.select([fd], [], [], QUIET)[0]:
+    if got == expected and select.select([fd], [], [], waiting(pid))[0]:
         try:
             got += os.read(fd, 65536)
         except OSError:  # a pseudo-terminal whose program has gone
@@ -64,7 +107,7 @@ def read_reply(fd, expected):
 
 def converse(name, send, out_fd, finish, proc):
     failures = []
-    got = read_reply(out_fd, as_written(MENU))
+    got = read_reply(out_fd, as_written(MENU), proc.pid)
     if got != as_written(MENU):
         failures.append(f"{name}: before any answer, expected the menu, got {got!r}")
     for answer, reply in SESSION:
@@ -72,7 +115,7 @@ def converse(name, send, out_fd, finish, proc):
         if failures:
             break
         send(answer)
-        got = read_reply(out_fd, expected)
+        got = read_reply(out_fd, expected, proc.pid)
         if got != expected:
             failures.append(f"{name}: after {answer!r} expected {expected!r}, got {got!r}")
     finish()
@@ -124,7 +167,7 @@ def ends_twice(program):
         steps = [(b"", MENU), (b"2 7\x04", NUMBER_PROMPT), (b"\x04", result(b"VII") + MENU)]
         for typed, reply in steps:
             os.write(master, typed)
-            got = read_reply(master, reply)
+            got = read_reply(master, reply, proc.pid)
             if got != reply:
                 failures.append(f"ends twice: after {typed!r} expected {reply!r}, got {got!r}")
                 break
@@ -155,18 +198,26 @@ def through_pipes(program):
         proc.stdout.close()
 
 
+def on_a_terminal(test):
+    """A Windows console is no pseudo-terminal: wine draws on one with escape
+    sequences of its own, so there the test says so and passes."""
+    def run(program):
+        if WINDOWS:
+            print("skipped here: a pseudo-terminal, on Windows")
+            return []
+        return test(program)
+    return run
+
+
+TESTS = {
+    "through_terminal": on_a_terminal(through_terminal),
+    "ends_twice": on_a_terminal(ends_twice),
+    "through_pipes": through_pipes,
+}
+
+
 def main():
-    program = sys.argv[1:]
-    if WINDOWS:
-        # A Windows console is no pseudo-terminal: wine draws on one with
-        # escape sequences of its own.
-        print("skipped here: the pseudo-terminal half, on Windows")
-        failures = through_pipes(program)
-    else:
-        failures = through_terminal(program) + ends_twice(program) + through_pipes(program)
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return driver.main(TESTS, "PROGRAM [ARG...]")
 
 
 if __name__ == "__main__":
