@@ -9,16 +9,22 @@
 //    byte must have been written, and no more;
 //  - no read after the end of input or a failed read, no read or write
 //    again on a descriptor that said EAGAIN before a poll that waits, no
-//    read after output was lost, and no endless retrying;
-//  - where every call moves all it can, no more writes than the reads and
+//    poll but after an EAGAIN, and none with a timeout other than -1
+//    (BSD and macOS refuse others), no read after output was lost, and no
+//    endless retrying;
+//  - no write to standard output larger than its block: 256 KiB into a
+//    pipe that is or could be made 256 KiB or more, 64 KiB elsewhere;
+//    where every call moves all it can, no more writes than the reads and
 //    the output's blocks need;
 //  - at the end: the reference's output, status 0 and no standard error;
 //    after a failed read (or its failed poll) that output up to it, then
 //    status 1 and the read error's line; after lost output, a start of the
 //    reference's output, status 1 at once and the write error's line.
-// Standard output is a file, a pipe that takes 1 MiB, or a pipe that takes
-// no more than it has, as the input says (RZYMSKIE_CYFRY_PIPE_SIZE gives a
-// pipe's size at the start): the program's fstat and fcntl come here too.
+// Standard output is a file, a pipe that takes up to 1 MiB, or a pipe that
+// takes no more than it has, as the input says (RZYMSKIE_CYFRY_PIPE_SIZE
+// gives a pipe's size at the start, RZYMSKIE_CYFRY_PIPE_MAX the most the
+// system allows, 1 MiB by default): the program's fstat and fcntl come here
+// too.
 // Input: byte 0 is the length n of the plan (its low 6 bits; bit 7 makes
 // standard output a pipe, bit 6 one that cannot be enlarged), bytes 1 to n
 // the plan, the rest standard input. With RZYMSKIE_CYFRY_CALLS set, the
@@ -38,7 +44,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "plans.h"
 #include "program.h"
@@ -78,18 +83,20 @@ struct Stan {
   bool rura = false;             // standard output is a pipe
   bool rura_sztywna = false;     // which cannot be enlarged
   int rura_pojemnosc = 1 << 16;  // as F_SETPIPE_SZ left it
+  int rura_najwieksza = 1 << 20;  // the most F_SETPIPE_SZ grants
+  std::size_t blok = kBlok;       // the largest write standard output takes
   long wywolania = 0;
   long odczyty = 0;
   long zapisy = 0;  // of standard output
   std::string_view wejscie;
   std::size_t podane = 0;      // bytes of the input delivered so far
   bool koniec_podany = false;  // a read has returned 0 or failed
+  bool urwane = false;         // the plan ended the input early
   int blad_odczytu = 0;        // of a read, or of the poll before it
   int utracone = 0;            // the errno with which output was lost
   std::string wyjscie[3];      // what fds 1 and 2 took
   std::size_t sprawdzone = 0;  // of wyjscie[1], found equal to the reference
   bool czeka[3] = {};          // said EAGAIN, and no poll has waited since
-  int blad_poll[3] = {};       // how the next poll on each fd fails
   bool bledy_urwane = false;   // standard error said EAGAIN: the line stops
   wzorzec::Przebieg wzor;      // the reference over the whole input
 };
@@ -149,13 +156,16 @@ extern "C" ssize_t __wrap_read(int fd, void* dokad, size_t ile) {
   stan.sprawdzone = wyjscie.size();
   ++stan.odczyty;
   const plan::Krok krok = Nastepny(STDIN_FILENO);
+  if (krok.nic) {
+    stan.koniec_podany = stan.urwane = true;
+    return 0;
+  }
   if (krok.blad != 0) {
     if (krok.trwaly) {
       stan.koniec_podany = true;
       stan.blad_odczytu = krok.blad;
     }
     stan.czeka[0] = krok.blad == EAGAIN;
-    stan.blad_poll[0] = krok.blad_poll;
     errno = krok.blad;
     return -1;
   }
@@ -177,6 +187,7 @@ extern "C" ssize_t __wrap_write(int fd, const void* skad, size_t ile) {
   if (fd == STDOUT_FILENO) {
     if (stan.utracone != 0 && !stan.plan.Trwaly(fd).trwaly)
       Blad("a write after the poll for output failed");
+    if (ile > stan.blok) Blad("a write larger than the output block");
     ++stan.zapisy;
   }
   const plan::Krok krok = Nastepny(fd);
@@ -185,7 +196,6 @@ extern "C" ssize_t __wrap_write(int fd, const void* skad, size_t ile) {
   if (krok.nic) return 0;
   if (krok.blad != 0) {
     stan.czeka[fd] = krok.blad == EAGAIN;
-    stan.blad_poll[fd] = krok.blad_poll;
     // The error line is not worth a wait: EAGAIN there ends it.
     if (fd == STDERR_FILENO && krok.blad == EAGAIN) stan.bledy_urwane = true;
     errno = krok.blad;
@@ -203,10 +213,12 @@ extern "C" int __wrap_poll(pollfd* opisy, nfds_t ile, int czas) {
   const short chce = fd == STDIN_FILENO ? POLLIN : POLLOUT;
   if (fd < 0 || fd > 2 || opisy->events != chce)
     Blad("poll on the wrong descriptor or event");
+  if (!stan.czeka[fd]) Blad("a poll without an EAGAIN before it");
+  if (czas != -1) Blad("a poll with a timeout other than -1");
   if (++stan.wywolania > kNajwiecejWywolan)
     Blad("endless calls: the program spins");
-  if (stan.blad_poll[fd] != 0) {
-    errno = std::exchange(stan.blad_poll[fd], 0);
+  if (const int blad = stan.plan.Poll(fd)) {
+    errno = blad;
     // Anything but an interruption fails the read or write that waits.
     if (errno != EINTR) {
       stan.czeka[fd] = false;
@@ -219,8 +231,6 @@ extern "C" int __wrap_poll(pollfd* opisy, nfds_t ile, int czas) {
     }
     return -1;
   }
-  // A poll that would not wait finds nothing ready, as on a real descriptor.
-  if (czas == 0) return 0;
   stan.czeka[fd] = false;
   opisy->revents = chce;
   return 1;
@@ -243,7 +253,7 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
   if (polecenie == F_GETPIPE_SZ) return stan.rura_pojemnosc;
   if (polecenie != F_SETPIPE_SZ)
     Blad("fcntl on standard output, other than F_GETPIPE_SZ or F_SETPIPE_SZ");
-  if (argument > 1 << 20 || stan.rura_sztywna) {
+  if (argument > stan.rura_najwieksza || stan.rura_sztywna) {
     errno = EPERM;
     return -1;
   }
@@ -257,7 +267,7 @@ extern "C" void __wrap_exit(int status) {
   if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
   if (stan.utracone == 0) Blad("exit although output was not lost");
   const wzorzec::Przebieg wzor =
-      stan.blad_odczytu != 0
+      stan.blad_odczytu != 0 || stan.urwane
           ? wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane))
           : stan.wzor;
   if (wzor.wyjscie.compare(0, stan.wyjscie[1].size(), stan.wyjscie[1]) != 0) {
@@ -296,10 +306,23 @@ int main() {
   // A pipe that holds more than the program asks for already.
   if (const char* pojemnosc = std::getenv("RZYMSKIE_CYFRY_PIPE_SIZE"))
     stan.rura_pojemnosc = std::atoi(pojemnosc);
+  if (const char* najwieksza = std::getenv("RZYMSKIE_CYFRY_PIPE_MAX"))
+    stan.rura_najwieksza = std::atoi(najwieksza);
   const int rura_na_poczatku = stan.rura_pojemnosc;
+  // What the README says of the pipe: 1 MiB, else 512 or 256 KiB, whichever
+  // the system allows first, unless it holds as much already; then blocks
+  // of 256 KiB, and otherwise of 64 KiB.
+  int rura_na_koncu = rura_na_poczatku;
+  for (int rura = 1 << 20; stan.rura && !stan.rura_sztywna && rura >= 1 << 18;
+       rura /= 2) {
+    if (rura_na_poczatku >= rura || rura <= stan.rura_najwieksza) {
+      rura_na_koncu = std::max(rura, rura_na_poczatku);
+      stan.blok = std::size_t{1} << 18;
+      break;
+    }
+  }
   for (const char kod : kody) {
-    const plan::Krok krok =
-        plan::Odczytaj(static_cast<unsigned char>(kod), true);
+    const plan::Krok krok = plan::Odczytaj(static_cast<unsigned char>(kod));
     if (krok.najwiecej != SIZE_MAX || krok.blad != 0 || krok.nic)
       stan.tylko_w_calosci = false;
   }
@@ -311,6 +334,15 @@ int main() {
   ZglosWywolania();
   if (stan.utracone != 0)
     Blad("output was lost, and the program went on to the end");
+  if (stan.urwane) {
+    if (status != EXIT_SUCCESS) Blad("the input ended, and status other than 0");
+    if (stan.wyjscie[1] !=
+        wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
+      Blad("the output is not the dialogue's up to the end of input");
+    }
+    SprawdzBledy("");
+    return EXIT_SUCCESS;
+  }
   if (stan.blad_odczytu != 0) {
     if (status != EXIT_FAILURE) Blad("a failed read, and status other than 1");
     if (stan.wyjscie[1] !=
@@ -322,16 +354,13 @@ int main() {
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");
-  if (stan.rura && !stan.rura_sztywna &&
-      stan.rura_pojemnosc != std::max(kRuraWielka, rura_na_poczatku)) {
-    Blad("the pipe was not enlarged, or was shrunk");
+  if (stan.rura_pojemnosc != rura_na_koncu) {
+    Blad("the pipe was not enlarged as far as it could be, or was shrunk");
   }
   // Output leaves before each read, when a block fills, and at the end.
-  const std::size_t blok_wyjscia =
-      stan.rura && !stan.rura_sztywna ? kBlokWielki : kBlok;
   if (stan.tylko_w_calosci && static_cast<std::size_t>(stan.zapisy) >
                                   static_cast<std::size_t>(stan.odczyty) +
-                                      stan.wyjscie[1].size() / blok_wyjscia +
+                                      stan.wyjscie[1].size() / stan.blok +
                                       1) {
     Blad("more writes than the reads and the output's blocks need");
   }

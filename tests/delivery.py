@@ -9,7 +9,8 @@ dialogue and aborts at any departure.
 
 Standard output is a file, where the program writes blocks of 64 KiB, or a
 pipe, which it enlarges and writes in blocks of 256 KiB, or a pipe that
-refuses to grow, where the program goes on in blocks of 64 KiB.
+refuses to grow, where the program goes on in blocks of 64 KiB, or one that
+the system lets grow only to 256 KiB, which the program takes.
 
     delivery.py --list                 the names of the tests, one a line
     delivery.py NAME HARNESS [ARG]     runs one test through HARNESS
@@ -29,7 +30,8 @@ MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
 MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
 BATCH = b"".join(p[0] for p in requests_and_answers(5000, 7)) + b"0\n"
 
-# (name, plan, input[, into a pipe, True or "refuses"]): the calls in order
+# (name, plan, input[, into a pipe: True, "refuses", "capped" (at 256 KiB)
+# or its size at the start]): the calls in order
 # are the first write (the menu), the first read, then as the session needs
 # them.
 ROWS = [
@@ -42,17 +44,24 @@ ROWS = [
     ("pipe_block_fails_full", ["whole", "whole", "up_to 6", "fails ENOSPC"], MORE_MENUS, True),
     ("pipe_refuses_to_grow",
      ["whole", "whole", "up_to 1", "up_to 2048", "eintr", "up_to 17", "eagain"], MENUS, "refuses"),
+    ("pipe_capped_at_256_kib_block_fills",
+     ["whole", "whole", "up_to 1", "up_to 2048", "eintr", "up_to 17", "eagain"], MORE_MENUS,
+     "capped"),
     # A batch, every call moving all it can: no more writes than its blocks
     # and its reads need, into a file, a pipe, and one that cannot grow.
     ("batch_into_a_file", [], BATCH),
     ("batch_into_a_pipe", [], BATCH, True),
     ("batch_into_a_pipe_that_refuses_to_grow", [], BATCH, "refuses"),
+    ("batch_into_a_pipe_capped_at_256_kib", [], BATCH, "capped"),
     # A write that would block, then takes nothing: errno still says EAGAIN.
     ("write_takes_nothing_after_eagain", ["eagain", "takes_nothing"], b"2 14 0"),
     # The poll that waits fails for good: the read or the write with it.
-    ("poll_fails_for_a_read", ["whole", "eagain_poll_fails"], b"2 14 0"),
-    ("poll_fails_for_a_write", ["eagain_poll_fails"], b"2 14 0"),
-    ("poll_fails_for_a_full_block", ["whole", "whole", "eagain_poll_fails"], MENUS),
+    ("poll_fails_for_a_read", ["whole", "eagain_poll_fails ENOMEM"], b"2 14 0"),
+    ("poll_fails_for_a_write", ["eagain_poll_fails ENOMEM"], b"2 14 0"),
+    ("poll_fails_for_a_full_block", ["whole", "whole", "eagain_poll_fails ENOMEM"], MENUS),
+    # EPERM, as from a sealed file or an on-access scanner, is as final.
+    ("poll_fails_eperm_for_a_read", ["whole", "eagain_poll_fails EPERM"], b"2 14 0"),
+    ("poll_fails_eperm_for_a_write", ["eagain_poll_fails EPERM"], b"2 14 0"),
     # A pipe of 4 MiB already: enlarged, never shrunk.
     ("pipe_of_4_mib_stays", [], MORE_MENUS, 4 << 20),
 ]
@@ -62,9 +71,10 @@ ROWS = [
 # and a word at it.
 BYTEWISE = ["arabska_xiv", "rzymska_potem_wybor", "liczba_nie_liczba", "koniec_przy_rzymskiej",
             "rzymska_na_koncu_wejscia"]
-# The codes a call fails with for good: an error (ENOSPC for a write, EISDIR
-# for a read) or, for a write, taking nothing.
-LASTING = [code("fails ENOSPC"), code("takes_nothing")]
+# The codes a call fails with for good: an error (ENOSPC, and EPERM, which
+# no retry mends either), or moving nothing (a write takes nothing, a read
+# finds the end of input).
+LASTING = [code("fails ENOSPC"), code("fails EPERM"), code("takes_nothing")]
 
 
 def cases():
@@ -84,8 +94,9 @@ def cases():
 
 
 def harness_input(plan, stdin, pipe):
-    """The harness's input; pipe is False, True, "refuses" or a pipe's size
-    at the start (given to the harness by run_one)."""
+    """The harness's input; pipe is False, True, "refuses", "capped" or a
+    pipe's size at the start (the last two given to the harness by
+    run_one)."""
     assert len(plan) < 0x40
     flags = (0x80 if pipe else 0) | (0x40 if pipe == "refuses" else 0)
     return bytes([len(plan) | flags]) + plan + stdin
@@ -96,6 +107,8 @@ def run_one(command, data, failures=(), pipe=None):
                RZYMSKIE_CYFRY_FAIL_AT=",".join(f"{k}:{c}" for k, c in failures))
     if isinstance(pipe, int) and not isinstance(pipe, bool):
         env["RZYMSKIE_CYFRY_PIPE_SIZE"] = str(pipe)
+    if pipe == "capped":
+        env["RZYMSKIE_CYFRY_PIPE_MAX"] = str(256 << 10)
     return subprocess.run(command, input=data, capture_output=True, timeout=120, env=env)
 
 
@@ -119,12 +132,20 @@ def runs(case, command):
                     command, data, [(k, lasting)])
     else:
         # The first write fails, then each piece of the error line in turn
-        # (one byte a call), and the line taken whole.
-        first = run_one(command, data, [(1, code("fails EIO"))])
+        # (one byte a call) fails, is interrupted, takes nothing, or takes
+        # nothing with errno still EINTR from the piece before; and the line
+        # taken whole.
+        lost = (1, code("fails EIO"))
+        first = run_one(command, data, [lost])
         yield f"{name}, the first write fails", first
         for j in range(1, calls(first)):
-            yield f"{name}, the first write fails, then piece {j} of the error line", run_one(
-                command, data, [(1, code("fails EIO")), (1 + j, code("fails EIO"))])
+            for what, piece in (("fails", [(1 + j, code("fails EIO"))]),
+                                ("is interrupted", [(1 + j, code("eintr"))]),
+                                ("takes nothing", [(1 + j, code("takes_nothing"))]),
+                                ("is interrupted, then takes nothing",
+                                 [(1 + j, code("eintr")), (2 + j, code("takes_nothing"))])):
+                yield (f"{name}, the first write fails, then piece {j} of the error line {what}",
+                       run_one(command, data, [lost] + piece))
 
 
 def run(name, command):

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "plans.h"
 
@@ -24,7 +23,6 @@ struct pollfd;
 namespace {
 
 long zmienione = 0;
-int blad_poll[3] = {};
 
 // The plan from the environment, read at the first call: the library's own
 // objects may be set up after the program's first read or write.
@@ -69,7 +67,6 @@ ssize_t WedlugPlanu(int fd, Wykonaj wykonaj, size_t ile) {
   }
   if (krok.blad != 0) {
     ++zmienione;
-    blad_poll[fd] = krok.blad_poll;
     errno = krok.blad;
     return -1;
   }
@@ -106,10 +103,12 @@ extern "C" int poll(pollfd* opisy, unsigned long ile, int czas) {
   static const auto prawdziwa =
       Prawdziwa<int (*)(pollfd*, unsigned long, int)>("poll");
   const int fd = ile == 1 ? reinterpret_cast<Opis*>(opisy)->fd : -1;
-  if (fd >= 0 && fd <= 2 && blad_poll[fd] != 0) {
-    ++zmienione;
-    errno = std::exchange(blad_poll[fd], 0);
-    return -1;
+  if (fd >= 0 && fd <= 2) {
+    if (const int blad = Uzywany().Poll(fd)) {
+      ++zmienione;
+      errno = blad;
+      return -1;
+    }
   }
   return prawdziwa(opisy, ile, czas);
 }

@@ -69,7 +69,8 @@ def under_plan(plan_name, library, program, report):
 def fails_at_each_call(library, program, report):
     """A short session, one byte a call, failing for good at call k for every
     k: status 1, one of the two error lines, and the output a start of the
-    session's."""
+    session's; or, where a read finds the end of input there, status 0 and
+    the session up to it."""
     failures = []
     stdin = b"2 14 0"
     expected = MENU + NUMBER_PROMPT + result(b"XIV") + MENU
@@ -80,14 +81,17 @@ def fails_at_each_call(library, program, report):
     subprocess.run(program, input=stdin, capture_output=True, env=env, timeout=60, check=True)
     calls, _ = read_report(report)
     for k in range(1, calls + 1):
-        for lasting in ("fails ENOSPC", "takes_nothing"):
+        for lasting in ("fails ENOSPC", "fails EPERM", "takes_nothing"):
             env = faulty(library, report, ["up_to 1"], f"{k}:{code(lasting)}")
             done = subprocess.run(program, input=stdin, capture_output=True, env=env, timeout=60)
             read_report(report)
             one_line = done.stderr.count(b"\n") == 1 and done.stderr.endswith(b"\n")
             lost = done.stderr.startswith(LOST) and expected.startswith(done.stdout)
             failed_read = done.stderr.startswith(FAILED_READ) and done.stdout in read_before
-            if done.returncode != 1 or not one_line or not (lost or failed_read):
+            # A read that finds the end of input early ends the session there.
+            ended = (lasting == "takes_nothing" and done.returncode == 0 and not done.stderr
+                     and done.stdout in read_before)
+            if not ended and (done.returncode != 1 or not one_line or not (lost or failed_read)):
                 failures.append(f"call {k} {lasting}: status {done.returncode}, stderr "
                                 f"{done.stderr!r}, stdout {done.stdout[-80:]!r}")
     if calls < 100:

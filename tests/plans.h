@@ -8,15 +8,16 @@
 //   0xe0-0xeb  "eintr"             fails with EINTR
 //   0xec-0xf1  "eagain"            fails with EAGAIN, and the poll that
 //                                  follows waits
-//   0xf2-0xf4  "eagain_poll_eintr" fails with EAGAIN, and the poll that
+//   0xf2-0xf3  "eagain_poll_eintr" fails with EAGAIN, and the poll that
 //                                  follows fails with EINTR
-//   0xf5-0xf7  "eagain_poll_fails" fails with EAGAIN, and the poll that
-//                                  follows fails with ENOMEM
-//   0xf8-0xfb  "takes_nothing"     a write takes nothing, from then on (on a
-//                                  read: "fails EIO")
-//   0xfc-0xff  "fails E..."        fails for good: a write with EIO, ENOSPC,
-//                                  EBADF or EPIPE, a read with EIO, EISDIR,
-//                                  EBADF or EIO
+//   0xf4-0xf5  "eagain_poll_fails ENOMEM"  fails with EAGAIN, and the poll
+//   0xf6-0xf7  "eagain_poll_fails EPERM"   that follows fails with that
+//   0xf8       "takes_nothing"     moves nothing, from then on: a write takes
+//                                  nothing, a read finds the end of input
+//   0xf9-0xff  "fails E..."        fails for good with EIO, ENOSPC, EISDIR,
+//                                  EBADF, EPIPE, EPERM or EIO, a read as a
+//                                  write
+// A word means the same errno for a read as for a write.
 #ifndef RZYMSKIE_CYFRY_TESTS_PLANS_H_
 #define RZYMSKIE_CYFRY_TESTS_PLANS_H_
 
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace plan {
 
@@ -38,9 +40,8 @@ struct Krok {
   bool trwaly = false;  // the failure stays for every later call
 };
 
-inline Krok Odczytaj(unsigned char kod, bool zapis) {
-  static const int kTrwaleZapisu[] = {EIO, ENOSPC, EBADF, EPIPE};
-  static const int kTrwaleOdczytu[] = {EIO, EISDIR, EBADF, EIO};
+inline Krok Odczytaj(unsigned char kod) {
+  static const int kTrwale[] = {EIO, ENOSPC, EISDIR, EBADF, EPIPE, EPERM, EIO};
   Krok krok;
   if (kod < 0x80) {
     krok.najwiecej = kod + 1u;
@@ -51,15 +52,17 @@ inline Krok Odczytaj(unsigned char kod, bool zapis) {
     krok.blad = EINTR;
   } else if (kod < 0xF8) {
     krok.blad = EAGAIN;
-    if (kod >= 0xF5) {
+    if (kod >= 0xF6) {
+      krok.blad_poll = EPERM;
+    } else if (kod >= 0xF4) {
       krok.blad_poll = ENOMEM;
     } else if (kod >= 0xF2) {
       krok.blad_poll = EINTR;
     }
-  } else if (zapis && kod < 0xFC) {
+  } else if (kod == 0xF8) {
     krok.nic = krok.trwaly = true;
   } else {
-    krok.blad = (zapis ? kTrwaleZapisu : kTrwaleOdczytu)[kod % 4];
+    krok.blad = kTrwale[kod - 0xF9];
     krok.trwaly = true;
   }
   return krok;
@@ -70,7 +73,8 @@ inline Krok Odczytaj(unsigned char kod, bool zapis) {
 constexpr int kNajwiecejPonowien = 4;
 
 // A plan in use, over the standard descriptors 0, 1 and 2: the next call's
-// step, with a lasting failure kept for its descriptor. Without codes every
+// step, with a lasting failure kept for its descriptor, and how the poll
+// after an EAGAIN goes. Without codes every
 // call moves all it can. Besides the plan, the calls that awarie names
 // ("K:CODE,K:CODE", the K-th read or write counted from 1, as
 // RZYMSKIE_CYFRY_FAIL_AT gives them) take that code instead.
@@ -95,20 +99,24 @@ class Plan {
     bool wymuszony = false;
     for (const Awaria& awaria : awarie_) {
       if (awaria.wywolanie == wywolania_) {
-        krok = Odczytaj(awaria.kod, fd != 0);
+        krok = Odczytaj(awaria.kod);
         wymuszony = true;
       }
     }
     if (!wymuszony && !kody_.empty()) {
-      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]),
-                      fd != 0);
+      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]));
       const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
       if (ponowienie && ++ponowienia_[fd] > kNajwiecejPonowien) krok = {};
       if (!ponowienie) ponowienia_[fd] = 0;
     }
     if (krok.trwaly) trwale_[fd] = krok;
+    if (krok.blad != 0) poll_[fd] = krok.blad_poll;
     return krok;
   }
+
+  // The errno with which the next poll of fd fails, once (0: it waits and
+  // finds fd ready), as the last failed read or write of fd said.
+  int Poll(int fd) { return std::exchange(poll_[fd], 0); }
 
   // The lasting failure of fd, if it has one.
   const Krok& Trwaly(int fd) const { return trwale_[fd]; }
@@ -127,6 +135,7 @@ class Plan {
   Awaria awarie_[kNajwiecejAwarii];
   int ponowienia_[3] = {};
   Krok trwale_[3];
+  int poll_[3] = {};
 };
 
 }  // namespace plan

@@ -2,8 +2,10 @@
 fault library (faults.cpp), which read them as the codes of plans.h: a plan
 is a list of steps, one for each read or write in turn, over again when used
 up. A step is "whole", "up_to N", "eintr", "eagain", "eagain_poll_eintr",
-"eagain_poll_fails", "takes_nothing" or "fails E..." (the errno of a write:
-EIO, ENOSPC, EBADF, EPIPE; of a read: EIO, EISDIR, EBADF).
+"eagain_poll_fails E..." (the poll after the EAGAIN fails with ENOMEM or
+EPERM), "takes_nothing" (from then on a write takes nothing and a read finds
+the end of input) or "fails E..." (for good, with EIO, ENOSPC, EISDIR,
+EBADF, EPIPE or EPERM). A word means the same for a read as for a write.
 """
 
 CODES = {
@@ -11,11 +13,10 @@ CODES = {
     "eintr": 0xE0,
     "eagain": 0xEC,
     "eagain_poll_eintr": 0xF2,
-    "eagain_poll_fails": 0xF5,
     "takes_nothing": 0xF8,
 }
-# A lasting failure's code: for a write, then for a read.
-FAILS = {"EIO": 0xFC, "ENOSPC": 0xFD, "EISDIR": 0xFD, "EBADF": 0xFE, "EPIPE": 0xFF}
+POLL_FAILS = {"ENOMEM": 0xF4, "EPERM": 0xF6}
+FAILS = {"EIO": 0xF9, "ENOSPC": 0xFA, "EISDIR": 0xFB, "EBADF": 0xFC, "EPIPE": 0xFD, "EPERM": 0xFE}
 
 
 def code(step):
@@ -29,6 +30,8 @@ def code(step):
         raise ValueError(f"no plan step moves at most {n} bytes")
     if word == "fails":
         return FAILS[argument]
+    if word == "eagain_poll_fails":
+        return POLL_FAILS[argument]
     return CODES[step]
 
 

@@ -75,6 +75,11 @@ SESSIONS = [
     # and digits past 2^64 do not wrap round to a small number.
     ("liczba_bajty_obok_cyfr", b"2 1:\n2 /5\n2 #14\n2 ,3\n0\n",
      MENU + numeral_for(b"I") + MENU + 3 * NUMBER_REFUSED),
+    # Bytes 0x80 to 0xFF before the digits make a word without an integer,
+    # after them they stay for the next question; at the menu a word of
+    # them is skipped.
+    ("liczba_bajty_wysokie", b"2 \xff14\n2 \x8014\n\xe9\n2 14\xff\n0\n",
+     MENU + 2 * NUMBER_REFUSED + MENU + numeral_for(b"XIV") + MENU),
     ("liczba_ponad_2_do_64", b"2 18446744073709551630\n2 -18446744073709551630\n"
      b"18446744073709551618 0\n", MENU + 2 * numeral_for(OUT_OF_RANGE) + MENU),
     ("liczba_znak_na_koncu", b"2\n-", MENU + NUMBER_REFUSED),

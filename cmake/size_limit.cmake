@@ -1,0 +1,17 @@
+# Prints the size of what was built, the files named together, and fails
+# above its limit, so that a program or a page grown by mistake shows at
+# once (the web page: 64,000 bytes, which a slow connection loads in a
+# blink; the program: a few times what it needs).
+#   cmake -P size_limit.cmake WHAT LIMIT FILE...
+set(co "${CMAKE_ARGV3}")
+set(granica "${CMAKE_ARGV4}")
+set(razem 0)
+math(EXPR ostatni "${CMAKE_ARGC} - 1")
+foreach(i RANGE 5 ${ostatni})
+  file(SIZE "${CMAKE_ARGV${i}}" rozmiar)
+  math(EXPR razem "${razem} + ${rozmiar}")
+endforeach()
+message(STATUS "${co}: ${razem} bytes (at most ${granica})")
+if(razem GREATER granica)
+  message(FATAL_ERROR "${co} is ${razem} bytes, more than ${granica}")
+endif()
