@@ -1,10 +1,10 @@
 #!/bin/bash
 # Whole-process batch benchmark on a fixed, seeded input of REQUESTS mixed
 # requests (tests/batch.py), after checking the program's answers:
-#  - through a pipe into `cat >/dev/null`, against the floor: podloga
-#    (bench/podloga.cpp) writing the same number of bytes from memory, in the
+#  - through a pipe into `cat >/dev/null`, against the floor
+#    (bench/floor.cpp) writing the same number of bytes from memory, in the
 #    program's blocks, through a pipe enlarged as the program enlarges it;
-#    against podloga in blocks of 64 KiB through the pipe as it comes (the
+#    against the floor in blocks of 64 KiB through the pipe as it comes (the
 #    floor of the program before it enlarged its pipe); against
 #    `cat OUTPUT | cat`; and against BASELINE, an earlier build, if given.
 #    Each with both processes pinned (taskset) on one CPU, and on two CPUs;
@@ -14,13 +14,13 @@
 # round to the next; a ratio is taken within each round, and the median of
 # those is printed.
 #   bench/batch.sh PROGRAM [REQUESTS [ROUNDS [BASELINE]]]
-# The floor is PODLOGA, by default bench/podloga inside PROGRAM's build folder.
+# The floor is FLOOR, by default bench/floor inside PROGRAM's build folder.
 set -euo pipefail
 program=$(realpath "$1")
 requests=${2:-1000000}
 rounds=${3:-9}
 baseline=${4:+$(realpath "$4")}
-floor=${PODLOGA:-$(dirname "$program")/bench/podloga}
+floor=${FLOOR:-$(dirname "$program")/bench/floor}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,5 @@
 // The delivery harness: the whole program on one input, under a delivery
-// plan of its own (plans.h), held to the reference dialogue (wzorzec.h) byte
+// plan of its own (plans.h), held to the reference dialogue (reference.h) byte
 // for byte. The linker sends the program's read, write and poll here
 // (--wrap), so that the plan chooses how much each call moves, and which
 // calls are interrupted (EINTR), would block (EAGAIN, and then the program
@@ -47,7 +47,7 @@
 
 #include "plans.h"
 #include "program.h"
-#include "wzorzec.h"
+#include "reference.h"
 
 // The names that the linker's --wrap gives the calls.
 // NOLINTBEGIN(bugprone-reserved-identifier)
@@ -79,10 +79,10 @@ constexpr long kNajwiecejWywolan = 2'000'000;
 
 struct Stan {
   plan::Plan plan;
-  bool tylko_w_calosci = true;   // every call of the plan moves all it can
-  bool rura = false;             // standard output is a pipe
-  bool rura_sztywna = false;     // which cannot be enlarged
-  int rura_pojemnosc = 1 << 16;  // as F_SETPIPE_SZ left it
+  bool tylko_w_calosci = true;    // every call of the plan moves all it can
+  bool rura = false;              // standard output is a pipe
+  bool rura_sztywna = false;      // which cannot be enlarged
+  int rura_pojemnosc = 1 << 16;   // as F_SETPIPE_SZ left it
   int rura_najwieksza = 1 << 20;  // the most F_SETPIPE_SZ grants
   std::size_t blok = kBlok;       // the largest write standard output takes
   long wywolania = 0;
@@ -98,7 +98,7 @@ struct Stan {
   std::size_t sprawdzone = 0;  // of wyjscie[1], found equal to the reference
   bool czeka[3] = {};          // said EAGAIN, and no poll has waited since
   bool bledy_urwane = false;   // standard error said EAGAIN: the line stops
-  wzorzec::Przebieg wzor;      // the reference over the whole input
+  reference::Przebieg wzor;    // the reference over the whole input
 };
 Stan stan;
 
@@ -266,9 +266,9 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
 extern "C" void __wrap_exit(int status) {
   if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
   if (stan.utracone == 0) Blad("exit although output was not lost");
-  const wzorzec::Przebieg wzor =
+  const reference::Przebieg wzor =
       stan.blad_odczytu != 0 || stan.urwane
-          ? wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane))
+          ? reference::Przebiegnij(stan.wejscie.substr(0, stan.podane))
           : stan.wzor;
   if (wzor.wyjscie.compare(0, stan.wyjscie[1].size(), stan.wyjscie[1]) != 0) {
     Blad(
@@ -282,7 +282,7 @@ extern "C" void __wrap_exit(int status) {
 // NOLINTEND(bugprone-reserved-identifier)
 
 int main() {
-  wzorzec::Wartosci();
+  reference::Wartosci();
 #ifdef __AFL_HAVE_MANUAL_CONTROL
   // Fork each run from here, with the reference's table made once.
   __AFL_INIT();
@@ -328,16 +328,17 @@ int main() {
   }
   stan.wejscie =
       wszystko.substr(std::min<std::size_t>(1 + plan, wszystko.size()));
-  stan.wzor = wzorzec::Przebiegnij(stan.wejscie);
+  stan.wzor = reference::Przebiegnij(stan.wejscie);
 
   const int status = rzymskie_cyfry_main();
   ZglosWywolania();
   if (stan.utracone != 0)
     Blad("output was lost, and the program went on to the end");
   if (stan.urwane) {
-    if (status != EXIT_SUCCESS) Blad("the input ended, and status other than 0");
+    if (status != EXIT_SUCCESS)
+      Blad("the input ended, and status other than 0");
     if (stan.wyjscie[1] !=
-        wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
+        reference::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
       Blad("the output is not the dialogue's up to the end of input");
     }
     SprawdzBledy("");
@@ -346,7 +347,7 @@ int main() {
   if (stan.blad_odczytu != 0) {
     if (status != EXIT_FAILURE) Blad("a failed read, and status other than 1");
     if (stan.wyjscie[1] !=
-        wzorzec::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
+        reference::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
       Blad("the output is not the dialogue's up to the failed read");
     }
     SprawdzBledy(
@@ -360,8 +361,7 @@ int main() {
   // Output leaves before each read, when a block fills, and at the end.
   if (stan.tylko_w_calosci && static_cast<std::size_t>(stan.zapisy) >
                                   static_cast<std::size_t>(stan.odczyty) +
-                                      stan.wyjscie[1].size() / stan.blok +
-                                      1) {
+                                      stan.wyjscie[1].size() / stan.blok + 1) {
     Blad("more writes than the reads and the output's blocks need");
   }
   if (stan.wyjscie[1] != stan.wzor.wyjscie)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the docs say the program writes, held to what it writes: the
 README's example session and the lines it quotes, the texts that the Windows
-manuals quote (in English and in Polish), and najmniejszy, the start-up
+manuals quote (in English and in Polish), and startup_floor, the start-up
 benchmark's floor, which must write the program's answer to "2 14 0".
 
     doc_texts.py --list
@@ -77,7 +77,7 @@ def floor(args):
     floor_program, program = args[0], args[1:]
     got = subprocess.run([floor_program], capture_output=True, timeout=60, check=False).stdout
     expected = output(program, b"2 14 0\n").encode()
-    return [] if got == expected else [f"najmniejszy writes {got!r}, the program {expected!r}"]
+    return [] if got == expected else [f"startup_floor writes {got!r}, the program {expected!r}"]
 
 
 if __name__ == "__main__":

@@ -104,7 +104,8 @@ class Plan {
       }
     }
     if (!wymuszony && !kody_.empty()) {
-      krok = Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]));
+      krok =
+          Odczytaj(static_cast<unsigned char>(kody_[krok_++ % kody_.size()]));
       const bool ponowienie = krok.blad == EINTR || krok.blad == EAGAIN;
       if (ponowienie && ++ponowienia_[fd] > kNajwiecejPonowien) krok = {};
       if (!ponowienie) ponowienia_[fd] = 0;

@@ -27,7 +27,7 @@ case $tool in
     # TEST as a syntax error.
     cppcheck --enable=warning,style,performance,portability --std=c++17 \
       --language=c++ --inline-suppr --error-exitcode=1 -q -I. -Itests \
-      rzymskie_cyfry.cpp fuzz/*.cpp bench/najmniejszy.cpp || fail=1
+      rzymskie_cyfry.cpp fuzz/*.cpp bench/startup_floor.cpp || fail=1
     ;;
   clang-format)
     clang-format --dry-run --Werror "${units[@]}" "${headers[@]}" || fail=1

@@ -2,7 +2,7 @@
 // standard output in the blocks that the program writes, its output pipe
 // enlarged by the program's own PrzygotujWyjscie, and does nothing else; or,
 // given BLOCK, in blocks of BLOCK bytes into the pipe as it is.
-//   podloga BYTES [BLOCK]
+//   floor BYTES [BLOCK]
 #include <unistd.h>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // code with the program: the input whole in memory, texts as std::string, no
 // blocks. The delivery harness (delivery.cpp) holds the program to it byte
 // for byte.
-#ifndef RZYMSKIE_CYFRY_TESTS_WZORZEC_H_
-#define RZYMSKIE_CYFRY_TESTS_WZORZEC_H_
+#ifndef RZYMSKIE_CYFRY_TESTS_REFERENCE_H_
+#define RZYMSKIE_CYFRY_TESTS_REFERENCE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "dialog_texts.h"
 #include "kanoniczne.h"
 
-namespace wzorzec {
+namespace reference {
 
 inline const std::string kMenu = dialog_texts::kMenu;
 inline const std::string kPytanieOLiczbe = dialog_texts::kNumberPrompt;
@@ -164,6 +164,6 @@ inline Przebieg Przebiegnij(std::string_view wejscie) {
   return Dialog(wejscie).Przebiegnij();
 }
 
-}  // namespace wzorzec
+}  // namespace reference
 
-#endif  // RZYMSKIE_CYFRY_TESTS_WZORZEC_H_
+#endif  // RZYMSKIE_CYFRY_TESTS_REFERENCE_H_
