@@ -70,10 +70,16 @@ case $1 in
     ;;
   version)
     version=$2 source=$3
-    head -n 1 "$source/debian/changelog" | grep -q "^rzymskie-cyfry ($version) " ||
+    # The changelog's version has a Debian revision, and a release from a
+    # later commit puts one of its own on top, naming that commit.
+    head -n 1 "$source/debian/changelog" | grep -q -E "^rzymskie-cyfry \($version(\+[0-9]+\.g[0-9a-f]+)?-[0-9]+\) " ||
       { echo "debian/changelog begins with $(head -n 1 "$source/debian/changelog"), not $version"; fail=1; }
     head -n 1 "$source/NEWS" | grep -q "^rzymskie_cyfry $version " ||
       { echo "NEWS begins with $(head -n 1 "$source/NEWS"), not $version"; fail=1; }
+    # The README names the version where it names the release's files.
+    grep -q "rzymskie_cyfry-$version.tar.gz" "$source/README.md" &&
+      ! grep -o -E "rzymskie[-_]cyfry[-_][0-9]+\.[0-9]+\.[0-9]+" "$source/README.md" | grep -v -F "$version" ||
+      { echo "README.md names a version other than $version"; fail=1; }
     ;;
   install)
     build=$2 cmake=$3 config=$4
