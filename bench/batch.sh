@@ -16,6 +16,8 @@
 #   bench/batch.sh PROGRAM [REQUESTS [ROUNDS [BASELINE]]]
 # The floor is FLOOR, by default bench/floor inside PROGRAM's build folder.
 set -euo pipefail
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 program=$(realpath "$1")
 requests=${2:-1000000}
 rounds=${3:-9}

@@ -11,6 +11,10 @@ import statistics
 import sys
 import tempfile
 
+# The drivers' modules are imported from the source tree, which a test run
+# leaves as it was: no bytecode beside them.
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 from browser import close_page, open_page  # noqa: E402
 

@@ -12,6 +12,8 @@
 # 1; the first is the main instance). Exits non-zero if either found anything.
 #   fuzz/run.sh [SECONDS [AFL_JOBS]]
 set -euo pipefail
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}

@@ -12,6 +12,8 @@
 # autopkgtest.
 #   tests/debian.sh [OUT]
 set -u
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 tmp=$(mktemp -d)

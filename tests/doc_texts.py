@@ -14,6 +14,10 @@ import re
 import subprocess
 import sys
 
+# The drivers' modules are imported from the source tree, which a test run
+# leaves as it was: no bytecode beside them.
+sys.dont_write_bytecode = True
+
 import driver
 
 # The program's words, by which a quoted text is known to be the program's.

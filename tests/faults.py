@@ -18,6 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+# The drivers' modules are imported from the source tree, which a test run
+# leaves as it was: no bytecode beside them.
+sys.dont_write_bytecode = True
+
 from batch import requests_and_answers
 from dialog_texts import MENU, NUMBER_PROMPT, result
 import driver

@@ -7,6 +7,8 @@
 # (the sanitizers reserve far more address space than any limit) and with
 # RZYMSKIE_CYFRY_EMULATED=1 (they would bind the emulator, not the program).
 set -u
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 program=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 fail=0

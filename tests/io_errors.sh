@@ -3,6 +3,8 @@
 # one line and end with status 1; the end of input alone is no error.
 #   io_errors.sh PROGRAM [ARG...]
 set -u
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

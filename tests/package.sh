@@ -13,6 +13,8 @@
 #   package.sh installed                  man shows the installed pages in
 #                                         English and Polish, as for "man"
 set -u
+# Python's bytecode of the tests' modules stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -92,6 +94,11 @@ case $1 in
     command -v man >/dev/null || { echo "no man here: install man-db (apt-get install man-db)"; exit 1; }
     MANPATH=$tmp/prefix/share/man shown
     session "$tmp/prefix/bin/rzymskie_cyfry"
+    # The README's uninstall leaves nothing, the folders it made included.
+    xargs rm -f <"$build/install_manifest.txt" && xargs -r rmdir <"$build/install_folders.txt" ||
+      { echo "the README's uninstall fails"; fail=1; }
+    left=$(cd "$tmp/prefix" && find . -mindepth 1)
+    [ -z "$left" ] || { echo "the README's uninstall leaves $left"; fail=1; }
     ;;
   installed)
     shown

@@ -45,6 +45,10 @@ import tempfile
 import threading
 import time
 
+# The drivers' modules are imported from the source tree, which a test run
+# leaves as it was: no bytecode beside them.
+sys.dont_write_bytecode = True
+
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
