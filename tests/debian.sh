@@ -4,13 +4,14 @@
 # paths, the two .deb files must be identical; lintian, at every level, must
 # find nothing but what debian/*.lintian-overrides explains; hardening-check
 # must find every protection the build asks for; the unpacked program must
-# pass a session; and, as root with autopkgtest installed, the package's own
-# tests (debian/tests) must pass with the package installed on this machine,
-# which is removed again afterwards. Given OUT, the package is put there
-# first, and it is that copy that autopkgtest installs, as a user would. Needs
-# dpkg-dev, debhelper, lintian and devscripts (hardening-check), and
-# autopkgtest.
-#   tests/debian.sh [OUT]
+# pass the smoke rows; and, as root with autopkgtest installed, the package's
+# own tests (debian/tests) must pass with the package installed in the
+# testbed that RZYMSKIE_CYFRY_TESTBED names, a Debian system in a folder
+# (.ci/release makes one), never on this machine. Given OUT, the package is
+# put there first, and it is that copy that autopkgtest installs, as a user
+# would. Needs dpkg-dev, debhelper, lintian and devscripts
+# (hardening-check), and autopkgtest.
+#   [RZYMSKIE_CYFRY_TESTBED=DIR] tests/debian.sh [OUT]
 set -u
 # Python's bytecode of the tests' modules stays out of the source tree.
 export PYTHONDONTWRITEBYTECODE=1
@@ -65,22 +66,21 @@ done
 dpkg-deb -c "$deb" >"$tmp/contents"
 for file in ./usr/bin/rzymskie_cyfry ./usr/share/man/man1/rzymskie_cyfry.1.gz \
     ./usr/share/man/pl/man1/rzymskie_cyfry.1.gz \
-    ./usr/share/doc/rzymskie-cyfry/copyright ./usr/share/doc/rzymskie-cyfry/changelog.gz; do
+    ./usr/share/doc/rzymskie-cyfry/copyright ./usr/share/doc/rzymskie-cyfry/changelog.Debian.gz \
+    ./usr/share/doc/rzymskie-cyfry/NEWS; do
   grep -q " $file\$" "$tmp/contents" || { echo "the package lacks $file"; fail=1; }
 done
 python3 "$here/sessions.py" --smoke "$program" ||
   { echo "the packaged program fails the smoke rows of the sessions"; fail=1; }
 
-# autopkgtest's null runner installs the package here, as root.
-if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null; then
-  echo "skipped here, without root or autopkgtest: debian/tests"
-elif dpkg-query -W rzymskie-cyfry >/dev/null 2>&1; then
-  echo "skipped here, with rzymskie-cyfry installed already: debian/tests"
+# autopkgtest installs the package in the testbed, a system of its own.
+testbed=${RZYMSKIE_CYFRY_TESTBED:-}
+if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null || [ -z "$testbed" ]; then
+  echo "skipped here, without root, autopkgtest or a testbed (RZYMSKIE_CYFRY_TESTBED): debian/tests"
 else
-  autopkgtest "$deb" "$tmp/a/src" -- null >"$tmp/autopkgtest.log" 2>&1 ||
+  autopkgtest "$deb" "$tmp/a/src" -- chroot "$testbed" >"$tmp/autopkgtest.log" 2>&1 ||
     { tail -30 "$tmp/autopkgtest.log"; echo "autopkgtest failed"; fail=1; }
   grep -m1 -E '^sessions +(PASS|FAIL)' "$tmp/autopkgtest.log"
-  dpkg --purge rzymskie-cyfry >/dev/null
 fi
 
 exit $fail
