@@ -67,7 +67,7 @@ dpkg-deb -c "$deb" >"$tmp/contents"
 for file in ./usr/bin/rzymskie_cyfry ./usr/share/man/man1/rzymskie_cyfry.1.gz \
     ./usr/share/man/pl/man1/rzymskie_cyfry.1.gz \
     ./usr/share/doc/rzymskie-cyfry/copyright ./usr/share/doc/rzymskie-cyfry/changelog.Debian.gz \
-    ./usr/share/doc/rzymskie-cyfry/NEWS; do
+    ./usr/share/doc/rzymskie-cyfry/changelog.gz; do
   grep -q " $file\$" "$tmp/contents" || { echo "the package lacks $file"; fail=1; }
 done
 python3 "$here/sessions.py" --smoke "$program" ||
