@@ -78,7 +78,9 @@ testbed=${RZYMSKIE_CYFRY_TESTBED:-}
 if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null || [ -z "$testbed" ]; then
   echo "skipped here, without root, autopkgtest or a testbed (RZYMSKIE_CYFRY_TESTBED): debian/tests"
 else
-  autopkgtest "$deb" "$tmp/a/src" -- chroot "$testbed" >"$tmp/autopkgtest.log" 2>&1 ||
+  # autopkgtest makes its folders in the testbed under TMPDIR, which names
+  # a folder of this machine (a private one, say): the testbed's is /tmp.
+  TMPDIR=/tmp autopkgtest "$deb" "$tmp/a/src" -- chroot "$testbed" >"$tmp/autopkgtest.log" 2>&1 ||
     { tail -30 "$tmp/autopkgtest.log"; echo "autopkgtest failed"; fail=1; }
   grep -m1 -E '^sessions +(PASS|FAIL)' "$tmp/autopkgtest.log"
 fi
