@@ -334,24 +334,21 @@ int main() {
   ZglosWywolania();
   if (stan.utracone != 0)
     Blad("output was lost, and the program went on to the end");
-  if (stan.urwane) {
-    if (status != EXIT_SUCCESS)
-      Blad("the input ended, and status other than 0");
+  // The input stopped early, at the end the plan made or at a failed read:
+  // the dialogue of what was read, then status 0, or 1 and the read error's
+  // line.
+  if (stan.urwane || stan.blad_odczytu != 0) {
+    const bool blad = stan.blad_odczytu != 0;
+    if (status != (blad ? EXIT_FAILURE : EXIT_SUCCESS))
+      Blad(blad ? "a failed read, and status other than 1"
+                : "the input ended, and status other than 0");
     if (stan.wyjscie[1] !=
         reference::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
-      Blad("the output is not the dialogue's up to the end of input");
-    }
-    SprawdzBledy("");
-    return EXIT_SUCCESS;
-  }
-  if (stan.blad_odczytu != 0) {
-    if (status != EXIT_FAILURE) Blad("a failed read, and status other than 1");
-    if (stan.wyjscie[1] !=
-        reference::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
-      Blad("the output is not the dialogue's up to the failed read");
+      Blad("the output is not the dialogue's up to where the input stopped");
     }
     SprawdzBledy(
-        Linia("blad odczytu ze standardowego wejscia", stan.blad_odczytu));
+        blad ? Linia("blad odczytu ze standardowego wejscia", stan.blad_odczytu)
+             : "");
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");

@@ -140,7 +140,7 @@ def typed(program):
         # line before the answer.
         line.send_keys("1994")
         line.send_keys(Keys.CONTROL, "d")
-        status = wait_for("the program to end", lambda: state(driver)["status"] is not None)
+        status = wait_for_end(driver)
         expected += "1994\n" + (result(b"MCMXCIV") + MENU).decode()
         wait_for("the answer on the screen", lambda: screen_text(driver) == expected or None)
         now = state(driver)
@@ -211,14 +211,10 @@ def page(program):
             failures.append(f"Tab goes to {button.get_attribute('id')!r}, not the end of input")
         # Pasted lines are all sent, and a last one without its line end
         # waits in the input line.
-        driver.execute_script(
-            "const line = document.getElementById('odpowiedz');"
-            " const data = new DataTransfer(); data.setData('text/plain', '2 7\\r\\n1 IX\\n1 I');"
-            " line.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data,"
-            " bubbles: true, cancelable: true}));")
+        paste(driver, "2 7\r\n1 IX\n1 I")
         waiting(driver)
         button.send_keys(Keys.SPACE)
-        wait_for("the program to end", lambda: state(driver)["status"] is not None)
+        wait_for_end(driver)
         expected = (MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMBER_PROMPT + result(b"VII")
                     + MENU + NUMERAL_PROMPT + result(b"9") + MENU + NUMERAL_PROMPT
                     + result(b"1") + MENU)
