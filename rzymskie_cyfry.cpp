@@ -83,7 +83,7 @@ template <std::size_t N>
 class Miejsce {
  public:
   // Left unwritten, for a text written at run time over it: zeroing a
-  // numeral's room first measured 1.03 of the time of a batch in a pipe.
+  // numeral's room first measured slower (bench/README.md).
   Miejsce() {}  // NOLINT(cppcoreguidelines-pro-type-member-init)
   // Made from a string literal, as the fixed texts are written.
   // cppcheck-suppress noExplicitConstructor
@@ -164,7 +164,7 @@ Numeral ZapisRzymski(std::int32_t liczba) {
 // Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text
 // for any other number. The dialogue writes ZapisRzymski's numeral instead,
 // which saves building a string for every request; this stays as the
-// conversion's plain form, which the unit tests and the fuzz target call.
+// conversion's plain form, which the unit tests and the benchmark call.
 [[maybe_unused]] std::string ArabRzym(std::int32_t liczba) {
   return std::string(WZakresie(liczba) ? ZapisRzymski(liczba).Widok()
                                        : kPozaZakresem.Widok());
@@ -234,7 +234,9 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
 // ---------------------------------------------------------------------------
 
 // A block of input, and of output where nothing better is known: the
-// capacity of a pipe, which smaller and larger blocks measured slower.
+// capacity of a pipe, which smaller and larger blocks measured slower
+// (bench/README.md). A read of a socket of messages takes one message, and
+// drops what of it does not fit: a message up to this size arrives whole.
 constexpr std::size_t kBlok = std::size_t{1} << 16;
 // The output block where standard output is a pipe that could be enlarged:
 // a quarter of the pipe asked for, which measured as fast as all of it.
@@ -336,27 +338,53 @@ std::size_t PrzygotujWyjscie() {
 }
 #endif
 
-// Texts are copied in whole pieces of kKawalek bytes (TekstZZapasem), and
-// one shorter than a piece as a whole piece: this block has a piece to spare
-// after its end.
-char wyjscie[kBlokWielki + kKawalek];
-static_assert(kBlok <= kBlokWielki, "either block fits in wyjscie");
-std::size_t wyjscie_zajete = 0;
-// How full wyjscie gets before it is written; main sets it before the first
-// text.
-std::size_t wyjscie_blok = kBlok;
+// The output: text waiting for standard output, which leaves in full
+// blocks, and whenever the program is about to wait for input.
+struct Wyjscie {
+  // Texts are copied in whole pieces (TekstZZapasem), and one shorter than
+  // a piece as a whole piece: a piece to spare after the largest block.
+  char blok[kBlokWielki + kKawalek];
+  std::size_t zajete = 0;       // bytes of blok waiting to be written
+  std::size_t rozmiar = kBlok;  // how full blok gets before it is written
+};
+Wyjscie wyjscie;
+static_assert(kBlok <= kBlokWielki, "either size of block fits in wyjscie");
 
-char wejscie[kBlok];
-const char* wejscie_pozycja = wejscie;
-const char* wejscie_koniec = wejscie;
-bool wejscie_skonczone = false;
-// The errno of a failed read, kept for the end of the run; 0 while none.
-int blad_odczytu = 0;
+// The input: the last block read from standard input, consumed from its
+// start.
+struct Wejscie {
+  char blok[kBlok];
+  const char* pozycja = blok;  // the next unread byte of blok
+  const char* koniec = blok;   // one past the last byte read into blok
+  bool skonczone = false;      // the input has ended or failed: final
+  int blad = 0;                // errno of the read that failed; 0 if none
+};
+Wejscie wejscie;
+
+// Writes ile bytes to fd, as gnulib's full_write does: an interrupted write
+// is tried again, and nothing else. Returns 0 once all is written, else the
+// errno of the write that stopped it (EAGAIN included), ENOSPC for a write
+// that took nothing, as coreutils counts it; *zapisane says how far it got.
+int ZapiszWszystko(int fd, const char* skad, std::size_t ile,
+                   std::size_t* zapisane) {
+  *zapisane = 0;
+  while (*zapisane < ile) {
+    const std::ptrdiff_t wynik =
+        PiszDoSystemu(fd, skad + *zapisane, ile - *zapisane);
+    if (wynik > 0) {
+      *zapisane += static_cast<std::size_t>(wynik);
+    } else if (wynik == 0) {
+      return ENOSPC;
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
+}
 
 // Writes "rzymskie_cyfry: CO: CAUSE" as one line on standard error, as far
-// as standard error takes it: only an interrupted write is tried again, so
-// that a standard error that fails, or takes nothing, cannot hold the
-// program.
+// as standard error takes it: best effort, never waiting, so that a
+// standard error that fails, or takes nothing, cannot hold the program.
 void ZglosBlad(std::string_view co, int blad) {
   constexpr std::string_view kNazwa = "rzymskie_cyfry: ";
   const std::string_view przyczyna = std::strerror(blad);
@@ -370,20 +398,12 @@ void ZglosBlad(std::string_view co, int blad) {
     dlugosc += ile;
   }
   linia[dlugosc++] = '\n';
-  for (const char* reszta = linia; dlugosc > 0;) {
-    const std::ptrdiff_t zapisane = PiszDoSystemu(kBledyStd, reszta, dlugosc);
-    if (zapisane > 0) {
-      reszta += zapisane;
-      dlugosc -= static_cast<std::size_t>(zapisane);
-    } else if (zapisane == 0 || errno != EINTR) {
-      return;
-    }
-  }
+  std::size_t zapisane = 0;
+  ZapiszWszystko(kBledyStd, linia, dlugosc, &zapisane);
 }
 
 // Lost output ends the run: nothing more is read, since nothing the program
-// did would reach anyone. A write that takes nothing counts as a full disk,
-// as in coreutils.
+// did would reach anyone.
 [[noreturn]] void BladZapisu(int blad) {
   ZglosBlad("blad zapisu na standardowe wyjscie", blad);
   std::exit(EXIT_FAILURE);
@@ -392,37 +412,31 @@ void ZglosBlad(std::string_view co, int blad) {
 // Writes all pending output, waiting as long as standard output is not
 // ready; a lasting failure ends the run with status 1.
 void WyslijWyjscieCzekajac() {
-  const char* reszta = wyjscie;
-  std::size_t ile = wyjscie_zajete;
-  while (ile > 0) {
-    const std::ptrdiff_t zapisane = PiszDoSystemu(kWyjscieStd, reszta, ile);
-    if (zapisane > 0) {
-      reszta += zapisane;
-      ile -= static_cast<std::size_t>(zapisane);
-    } else if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // cppcheck-suppress knownConditionTrueFalse ; a wait fails only in poll
-      if (const int blad = CzekajNaWyjscie()) BladZapisu(blad);
-    } else if (zapisane == 0) {
-      BladZapisu(ENOSPC);
-    } else if (errno != EINTR) {
-      BladZapisu(errno);
-    }
+  const char* reszta = wyjscie.blok;
+  std::size_t ile = wyjscie.zajete;
+  std::size_t zapisane = 0;
+  while (int blad = ZapiszWszystko(kWyjscieStd, reszta, ile, &zapisane)) {
+    if (blad == EAGAIN || blad == EWOULDBLOCK) blad = CzekajNaWyjscie();
+    // cppcheck-suppress knownConditionTrueFalse ; a wait fails only in poll
+    if (blad != 0) BladZapisu(blad);
+    reszta += zapisane;
+    ile -= zapisane;
   }
-  wyjscie_zajete = 0;
+  wyjscie.zajete = 0;
 }
 
 // Fills the output block with the start of a text that does not fit in it,
 // writes the full block (and may wait), and goes on with the rest.
 void DopiszPrzezBlokiCzekajac(std::string_view tekst) {
-  while (tekst.size() > wyjscie_blok - wyjscie_zajete) {
-    const std::size_t miesci = wyjscie_blok - wyjscie_zajete;
-    std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), miesci);
-    wyjscie_zajete = wyjscie_blok;
+  while (tekst.size() > wyjscie.rozmiar - wyjscie.zajete) {
+    const std::size_t miesci = wyjscie.rozmiar - wyjscie.zajete;
+    std::memcpy(wyjscie.blok + wyjscie.zajete, tekst.data(), miesci);
+    wyjscie.zajete = wyjscie.rozmiar;
     tekst.remove_prefix(miesci);
     WyslijWyjscieCzekajac();
   }
-  std::memcpy(wyjscie + wyjscie_zajete, tekst.data(), tekst.size());
-  wyjscie_zajete += tekst.size();
+  std::memcpy(wyjscie.blok + wyjscie.zajete, tekst.data(), tekst.size());
+  wyjscie.zajete += tekst.size();
 }
 
 // Copies a text that fits to the end of the output, in pieces of kKawalek,
@@ -430,9 +444,9 @@ void DopiszPrzezBlokiCzekajac(std::string_view tekst) {
 // shorter: GCC copies a length known only at run time with a call to
 // memcpy, and some fixed lengths with a slow `rep movs`.
 inline void DopiszDoBloku(TekstZZapasem tekst) {
-  char* const dokad = wyjscie + wyjscie_zajete;
+  char* const dokad = wyjscie.blok + wyjscie.zajete;
   const std::size_t dlugosc = tekst.size();
-  assert(wyjscie_zajete + std::max(dlugosc, kKawalek) <= sizeof wyjscie);
+  assert(wyjscie.zajete + std::max(dlugosc, kKawalek) <= sizeof wyjscie.blok);
   if (dlugosc < kKawalek) {
     std::copy_n(tekst.data(), kKawalek, dokad);
   } else {
@@ -442,14 +456,14 @@ inline void DopiszDoBloku(TekstZZapasem tekst) {
     const std::size_t ostatni = dlugosc - kKawalek;
     std::copy_n(tekst.data() + ostatni, kKawalek, dokad + ostatni);
   }
-  wyjscie_zajete += dlugosc;
+  wyjscie.zajete += dlugosc;
 }
 
 // Appends a text to the output, which leaves in full blocks (and may wait)
 // whenever the block fills. Inline, so that each fixed text is copied with
 // its length known.
 inline void DopiszCzekajac(TekstZZapasem tekst) {
-  if (tekst.size() > wyjscie_blok - wyjscie_zajete) {
+  if (tekst.size() > wyjscie.rozmiar - wyjscie.zajete) {
     DopiszPrzezBlokiCzekajac(tekst.Widok());
   } else {
     DopiszDoBloku(tekst);
@@ -463,14 +477,14 @@ inline void DopiszCzekajac(TekstZZapasem tekst) {
 // when its block fills, and at the end). False at the end of input or after
 // a read error; both are final.
 bool DoczytajCzekajac() {
-  if (wejscie_skonczone) return false;
+  if (wejscie.skonczone) return false;
   WyslijWyjscieCzekajac();
   while (true) {
     const std::ptrdiff_t przeczytane =
-        CzytajZSystemu(kWejscieStd, wejscie, kBlok);
+        CzytajZSystemu(kWejscieStd, wejscie.blok, kBlok);
     if (przeczytane > 0) {
-      wejscie_pozycja = wejscie;
-      wejscie_koniec = wejscie + przeczytane;
+      wejscie.pozycja = wejscie.blok;
+      wejscie.koniec = wejscie.blok + przeczytane;
       return true;
     }
     int blad = 0;
@@ -480,25 +494,25 @@ bool DoczytajCzekajac() {
       blad = errno;
     }
     if (przeczytane == 0 || blad != 0) {
-      wejscie_skonczone = true;
-      blad_odczytu = blad;
+      wejscie.skonczone = true;
+      wejscie.blad = blad;
       return false;
     }
   }
 }
 
-// True when an unread byte is at wejscie_pozycja, refilling the block (and
+// True when an unread byte is at wejscie.pozycja, refilling the block (and
 // so perhaps waiting) when it is used up; false at the end of input.
 bool JestBajtCzekajac() {
-  return wejscie_pozycja < wejscie_koniec || DoczytajCzekajac();
+  return wejscie.pozycja < wejscie.koniec || DoczytajCzekajac();
 }
 
 // Writes what is pending; status 1, with one line on standard error, if
 // standard input failed.
 int ZakonczCzekajac() {
   WyslijWyjscieCzekajac();
-  if (blad_odczytu != 0) {
-    ZglosBlad("blad odczytu ze standardowego wejscia", blad_odczytu);
+  if (wejscie.blad != 0) {
+    ZglosBlad("blad odczytu ze standardowego wejscia", wejscie.blad);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;
@@ -509,9 +523,9 @@ int ZakonczCzekajac() {
 // ---------------------------------------------------------------------------
 
 // Space, tab, line feed, vertical tab, form feed and carriage return: the
-// six bytes that separate items, looked up in a table, which measured 0.91
-// of the CPU time of two compares on mixed requests at -O2 (0.95 at -O3),
-// where the kinds of separator take turns and a branch mispredicts.
+// six bytes that separate items, looked up in a table, which measured
+// faster than two compares on mixed requests, where the kinds of separator
+// take turns and a branch mispredicts (bench/README.md).
 constexpr auto kBiale = [] {
   std::array<bool, 256> biale{};
   for (const char znak : {' ', '\t', '\n', '\v', '\f', '\r'}) {
@@ -528,8 +542,8 @@ bool JestCyfra(char znak) {
 // Consumes whitespace; false when the input ends before any other byte.
 bool PominBialeCzekajac() {
   while (JestBajtCzekajac()) {
-    if (!JestBialy(*wejscie_pozycja)) return true;
-    ++wejscie_pozycja;
+    if (!JestBialy(*wejscie.pozycja)) return true;
+    ++wejscie.pozycja;
   }
   return false;
 }
@@ -537,9 +551,9 @@ bool PominBialeCzekajac() {
 // Moves past the bytes of a word within the input block; true when it stops
 // at whitespace, false at the end of the block.
 bool PrzejdzSlowoWBloku() {
-  while (wejscie_pozycja < wejscie_koniec) {
-    if (JestBialy(*wejscie_pozycja)) return true;
-    ++wejscie_pozycja;
+  while (wejscie.pozycja < wejscie.koniec) {
+    if (JestBialy(*wejscie.pozycja)) return true;
+    ++wejscie.pozycja;
   }
   return false;
 }
@@ -556,18 +570,18 @@ constexpr std::size_t kNajdluzszeSlowo = kNajdluzszaRzymska + 1;
 // input, however many, and gives its first kNajdluzszeSlowo: a view of the
 // input block when the word ends there, else a copy in kopia.
 std::string_view WczytajSlowoCzekajac(char (&kopia)[kNajdluzszeSlowo]) {
-  const char* poczatek = wejscie_pozycja;
+  const char* poczatek = wejscie.pozycja;
   bool koniec_slowa = PrzejdzSlowoWBloku();
   std::size_t dlugosc = std::min<std::size_t>(
-      static_cast<std::size_t>(wejscie_pozycja - poczatek), kNajdluzszeSlowo);
+      static_cast<std::size_t>(wejscie.pozycja - poczatek), kNajdluzszeSlowo);
   if (koniec_slowa) return {poczatek, dlugosc};
   // The word goes on in the next block, which will overwrite this one.
   std::memcpy(kopia, poczatek, dlugosc);
   while (!koniec_slowa && DoczytajCzekajac()) {
-    poczatek = wejscie_pozycja;
+    poczatek = wejscie.pozycja;
     koniec_slowa = PrzejdzSlowoWBloku();
     const std::size_t dopisz = std::min<std::size_t>(
-        static_cast<std::size_t>(wejscie_pozycja - poczatek),
+        static_cast<std::size_t>(wejscie.pozycja - poczatek),
         kNajdluzszeSlowo - dlugosc);
     std::memcpy(kopia + dlugosc, poczatek, dopisz);
     dlugosc += dopisz;
@@ -591,23 +605,22 @@ Odczyt WczytajRzymskaCzekajac(std::int32_t& liczba) {
 // digits; the byte after the digits stays unread. A value beyond
 // std::int32_t arrives as the nearest bound. Without a digit the rest of the
 // word is consumed, however long, and liczba is left alone. Inline: it runs
-// once or twice per request, and a call to it measured a fifteenth of the
-// program's time.
+// once or twice per request, and the call measured slower.
 inline Odczyt WczytajLiczbeCzekajac(std::int32_t& liczba) {
   if (!PominBialeCzekajac()) return Odczyt::kKoniec;
-  const bool ujemna = *wejscie_pozycja == '-';
-  if (ujemna || *wejscie_pozycja == '+') ++wejscie_pozycja;
+  const bool ujemna = *wejscie.pozycja == '-';
+  if (ujemna || *wejscie.pozycja == '+') ++wejscie.pozycja;
   // Past 2^31 the value fits neither bound, and more digits change nothing.
   constexpr std::uint64_t kPonadZakres = std::uint64_t{1} << 31 | 1;
   std::uint64_t wartosc = 0;
   bool cyfra = false;
-  while (JestBajtCzekajac() && JestCyfra(*wejscie_pozycja)) {
+  while (JestBajtCzekajac() && JestCyfra(*wejscie.pozycja)) {
     cyfra = true;
     if (wartosc < kPonadZakres) {
       wartosc =
-          wartosc * 10 + static_cast<std::uint64_t>(*wejscie_pozycja - '0');
+          wartosc * 10 + static_cast<std::uint64_t>(*wejscie.pozycja - '0');
     }
-    ++wejscie_pozycja;
+    ++wejscie.pozycja;
   }
   if (!cyfra) {
     while (!PrzejdzSlowoWBloku() && DoczytajCzekajac()) {
@@ -692,7 +705,7 @@ bool DialogArabskiCzekajac() {
 // The menu until the choice 0 or the end of input. A word without an integer
 // and any number but 0, 1 and 2 bring the menu back.
 int main() {
-  wyjscie_blok = PrzygotujWyjscie();
+  wyjscie.rozmiar = PrzygotujWyjscie();
   bool dalej = true;
   while (dalej) {
     DopiszCzekajac(kMenu);

@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
   unsigned long long reszta = std::strtoull(argv[1], nullptr, 10);
   const std::size_t rozmiar =
       argc == 3 ? std::min<std::size_t>(std::strtoul(argv[2], nullptr, 10),
-                                        sizeof wyjscie)
+                                        sizeof wyjscie.blok)
                 : PrzygotujWyjscie();
   if (rozmiar == 0) return EXIT_FAILURE;
-  std::fill_n(wyjscie, sizeof wyjscie, 'M');
+  std::fill_n(wyjscie.blok, sizeof wyjscie.blok, 'M');
   while (reszta > 0) {
     const auto ile =
         static_cast<std::size_t>(std::min<unsigned long long>(reszta, rozmiar));
-    const ssize_t zapisane = write(STDOUT_FILENO, wyjscie, ile);
+    const ssize_t zapisane = write(STDOUT_FILENO, wyjscie.blok, ile);
     if (zapisane <= 0) return EXIT_FAILURE;
     reszta -= static_cast<unsigned long long>(zapisane);
   }
