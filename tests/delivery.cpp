@@ -20,8 +20,9 @@
 //    after a failed read (or its failed poll) that output up to it, then
 //    status 1 and the read error's line; after lost output, a start of the
 //    reference's output, status 1 at once and the write error's line.
-// Standard output is a file, a pipe that takes up to 1 MiB, or a pipe that
-// takes no more than it has, as the input says (RZYMSKIE_CYFRY_PIPE_SIZE
+// Standard output is a file, a pipe that takes up to 1 MiB (and is asked
+// nothing once it holds that much), or a pipe that takes no more than it
+// has, as the input says (RZYMSKIE_CYFRY_PIPE_SIZE
 // gives a pipe's size at the start, RZYMSKIE_CYFRY_PIPE_MAX the most the
 // system allows, 1 MiB by default): the program's fstat and fcntl come here
 // too.
@@ -253,6 +254,8 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
   if (polecenie == F_GETPIPE_SZ) return stan.rura_pojemnosc;
   if (polecenie != F_SETPIPE_SZ)
     Blad("fcntl on standard output, other than F_GETPIPE_SZ or F_SETPIPE_SZ");
+  if (stan.rura_pojemnosc >= 1 << 20)
+    Blad("F_SETPIPE_SZ on a pipe that holds 1 MiB already");
   if (argument > stan.rura_najwieksza || stan.rura_sztywna) {
     errno = EPERM;
     return -1;
@@ -309,13 +312,13 @@ int main() {
   if (const char* najwieksza = std::getenv("RZYMSKIE_CYFRY_PIPE_MAX"))
     stan.rura_najwieksza = std::atoi(najwieksza);
   const int rura_na_poczatku = stan.rura_pojemnosc;
-  // What the README says of the pipe: 1 MiB, else 512 or 256 KiB, whichever
-  // the system allows first, unless it holds as much already; then blocks
-  // of 256 KiB, and otherwise of 64 KiB.
+  // The pipe: 1 MiB, else 512 or 256 KiB, whichever the system allows
+  // first, unless it holds as much already (a pipe that cannot be enlarged
+  // too); then blocks of 256 KiB, and otherwise of 64 KiB.
   int rura_na_koncu = rura_na_poczatku;
-  for (int rura = 1 << 20; stan.rura && !stan.rura_sztywna && rura >= 1 << 18;
-       rura /= 2) {
-    if (rura_na_poczatku >= rura || rura <= stan.rura_najwieksza) {
+  for (int rura = 1 << 20; stan.rura && rura >= 1 << 18; rura /= 2) {
+    if (rura_na_poczatku >= rura ||
+        (!stan.rura_sztywna && rura <= stan.rura_najwieksza)) {
       rura_na_koncu = std::max(rura, rura_na_poczatku);
       stan.blok = std::size_t{1} << 18;
       break;

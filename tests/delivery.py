@@ -8,9 +8,10 @@ error line's pieces. The harness itself holds the program to the reference
 dialogue and aborts at any departure.
 
 Standard output is a file, where the program writes blocks of 64 KiB, or a
-pipe, which it enlarges and writes in blocks of 256 KiB, or a pipe that
-refuses to grow, where the program goes on in blocks of 64 KiB, or one that
-the system lets grow only to 256 KiB, which the program takes.
+pipe, which it enlarges (unless it holds 1 MiB already) and writes in
+blocks of 256 KiB, or a pipe that refuses to grow, where the program goes on
+in blocks of 64 KiB (of 256 KiB where it holds that much), or one that the
+system lets grow only to 256 KiB, which the program takes.
 
     delivery.py --list                 the names of the tests, one a line
     delivery.py NAME HARNESS [ARG]     runs one test through HARNESS
@@ -34,8 +35,8 @@ MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
 MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
 BATCH = b"".join(p[0] for p in requests_and_answers(5000, 7)) + b"0\n"
 
-# (name, plan, input[, into a pipe: True, "refuses", "capped" (at 256 KiB)
-# or its size at the start]): the calls in order
+# (name, plan, input[, into a pipe: True, "refuses", "capped" (at 256 KiB),
+# its size at the start, or ("refuses", its size)]): the calls in order
 # are the first write (the menu), the first read, then as the session needs
 # them.
 ROWS = [
@@ -66,8 +67,12 @@ ROWS = [
     # EPERM, as from a sealed file or an on-access scanner, is as final.
     ("poll_fails_eperm_for_a_read", ["whole", "eagain_poll_fails EPERM"], b"2 14 0"),
     ("poll_fails_eperm_for_a_write", ["eagain_poll_fails EPERM"], b"2 14 0"),
-    # A pipe of 4 MiB already: enlarged, never shrunk.
+    # A pipe of 4 MiB already: enlarged, never shrunk; of 1 MiB already:
+    # asked nothing.
     ("pipe_of_4_mib_stays", [], MORE_MENUS, 4 << 20),
+    ("pipe_of_1_mib_stays", [], MORE_MENUS, 1 << 20),
+    # A pipe of 256 KiB that refuses to grow takes 256 KiB blocks.
+    ("batch_into_a_256_kib_pipe_that_refuses_to_grow", [], BATCH, ("refuses", 256 << 10)),
 ]
 
 # Sessions whose every call fails in turn also when each call moves one
@@ -98,19 +103,21 @@ def cases():
 
 
 def harness_input(plan, stdin, pipe):
-    """The harness's input; pipe is False, True, "refuses", "capped" or a
-    pipe's size at the start (the last two given to the harness by
-    run_one)."""
+    """The harness's input; pipe is False, True, "refuses", "capped", a
+    pipe's size at the start, or ("refuses", size) (sizes and the cap given
+    to the harness by run_one)."""
     assert len(plan) < 0x40
-    flags = (0x80 if pipe else 0) | (0x40 if pipe == "refuses" else 0)
+    refuses = pipe == "refuses" or isinstance(pipe, tuple)
+    flags = (0x80 if pipe else 0) | (0x40 if refuses else 0)
     return bytes([len(plan) | flags]) + plan + stdin
 
 
 def run_one(command, data, failures=(), pipe=None):
     env = dict(os.environ, RZYMSKIE_CYFRY_CALLS="1",
                RZYMSKIE_CYFRY_FAIL_AT=",".join(f"{k}:{c}" for k, c in failures))
-    if isinstance(pipe, int) and not isinstance(pipe, bool):
-        env["RZYMSKIE_CYFRY_PIPE_SIZE"] = str(pipe)
+    size = pipe[1] if isinstance(pipe, tuple) else pipe
+    if isinstance(size, int) and not isinstance(size, bool):
+        env["RZYMSKIE_CYFRY_PIPE_SIZE"] = str(size)
     if pipe == "capped":
         env["RZYMSKIE_CYFRY_PIPE_MAX"] = str(256 << 10)
     return subprocess.run(command, input=data, capture_output=True, timeout=120, env=env)
