@@ -11,7 +11,7 @@ program must wait for them, not take "try again" for an error.
   - and, for both kinds of waiting, the program's CPU time over a wait of
     WAIT seconds: a wait that spins instead of sleeping in poll fails;
   - on Linux, the pipe on standard output enlarged to 1 MiB by the program
-    (it writes blocks of 256 KiB there), and one of 4 MiB left as it is;
+    (it writes blocks of 256 KiB there), and one as large as that or larger left as it is;
   - on Linux, a poll that fails (EINVAL, once the open-file limit has been
     lowered to 0 while the program waits): the program must end at once
     with status 1 and the read error's line, not spin.
@@ -161,24 +161,37 @@ def check(name, status, out, err, expected):
 
 
 def large_pipe_stays(program):
-    """A pipe on standard output larger than the program would ask for."""
+    """A pipe on standard output as large as the program would ask for, or
+    larger: 4 MiB where the system allows it, else pipe-max-size."""
+    if WINDOWS or not hasattr(fcntl, "F_SETPIPE_SZ"):
+        print("skipped: no pipe sizes here (not Linux)")
+        sys.exit(77)
     read_end, write_end = os.pipe()
-    large = 4 << 20
-    try:
-        fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, large)
-    except (AttributeError, OSError):
+    with open("/proc/sys/fs/pipe-max-size") as limit:
+        largest = int(limit.read())
+    for large in (4 << 20, largest):
+        try:
+            fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, large)
+            break
+        except OSError:
+            pass
+    if fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ) < 1 << 20:
         os.close(read_end)
         os.close(write_end)
-        print("skipped here: a pipe of 4 MiB (not Linux, or above pipe-max-size)")
-        return []
-    done = subprocess.run(program, input=b"2 14 0", stdout=write_end, capture_output=False,
-                          stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        print("skipped: the system allows no pipe of 1 MiB (pipe-max-size)")
+        sys.exit(77)
+    large = fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ)
+    done = subprocess.run(program, input=b"2 14 0", stdout=write_end,
+                          stderr=subprocess.PIPE, timeout=TIMEOUT)
     size = fcntl.fcntl(read_end, fcntl.F_GETPIPE_SZ)
     os.close(write_end)
-    os.close(read_end)
-    if done.returncode != 0 or size != large:
-        return [f"a pipe of 4 MiB: status {done.returncode}, {size} bytes after the run"]
-    return []
+    with os.fdopen(read_end, "rb") as reader:
+        out = reader.read()
+    failures = check(f"a pipe of {large} bytes", done.returncode, out, done.stderr,
+                     MENU + NUMBER_PROMPT + result(b"XIV") + MENU)
+    if size != large:
+        failures.append(f"a pipe of {large} bytes: {size} bytes after the run")
+    return failures
 
 
 def poll_fails(program):

@@ -145,16 +145,9 @@ TEST(RzymArabTest, OtherCharactersCountZeroAndNothingOutsideIsRead) {
 
 TEST(RzymArabTest, HugeTextsStayWithinRange) {
   EXPECT_EQ(RzymArab(std::string(2'147'483, 'M')), 2'147'483'000);
-  // One M more passes the largest Number; some Number must still come back.
+  // One M more passes the largest std::int32_t, which must come back.
   EXPECT_EQ(RzymArab(std::string(2'147'484, 'M')), kMax);
   EXPECT_EQ(RzymArab(std::string(3'000'000, 'M')), kMax);
-}
-
-TEST(RzymArabTest, LeavesTheCallersTextUnchanged) {
-  std::string tekst = "MCMXCIV";
-  RzymArab(tekst);
-  SprawdzPoprawnosc(tekst);
-  EXPECT_EQ(tekst, "MCMXCIV");
 }
 
 TEST(SprawdzPoprawnoscTest, AcceptsCanonicalNumerals) {

@@ -204,11 +204,11 @@ def through_pipes(program):
 
 def on_a_terminal(test):
     """A Windows console is no pseudo-terminal: wine draws on one with escape
-    sequences of its own, so there the test says so and passes."""
+    sequences of its own, so there the test is skipped (status 77)."""
     def run(program):
         if WINDOWS:
-            print("skipped here: a pseudo-terminal, on Windows")
-            return []
+            print("skipped: a pseudo-terminal, on Windows")
+            sys.exit(77)
         return test(program)
     return run
 
