@@ -141,7 +141,7 @@ constexpr auto kReszta = ZbudujPolowy<100>(1);
 
 // The longest numeral, 16 letters (MMMMDCCCLXXXVIII).
 constexpr std::size_t kNajdluzszaRzymska = 2 * kPolowa;
-using Numeral = Miejsce<kNajdluzszaRzymska>;
+using LiczbaRzymska = Miejsce<kNajdluzszaRzymska>;
 
 // True for the numbers that have a numeral.
 constexpr bool WZakresie(std::int32_t liczba) {
@@ -150,15 +150,15 @@ constexpr bool WZakresie(std::int32_t liczba) {
 
 // Roman numeral of 1..4999 (4000 and up with four M): each half copied as
 // all its eight bytes, the second over the first's padding.
-Numeral ZapisRzymski(std::int32_t liczba) {
+LiczbaRzymska ZapisRzymski(std::int32_t liczba) {
   assert(WZakresie(liczba));
   const Polowa& setki = kSetki[static_cast<std::size_t>(liczba / 100)];
   const Polowa& reszta = kReszta[static_cast<std::size_t>(liczba % 100)];
-  Numeral numeral;
-  std::copy_n(setki.litery, kPolowa, numeral.znaki);
-  std::copy_n(reszta.litery, kPolowa, numeral.znaki + setki.dlugosc);
-  numeral.dlugosc = setki.dlugosc + reszta.dlugosc;
-  return numeral;
+  LiczbaRzymska rzymska;
+  std::copy_n(setki.litery, kPolowa, rzymska.znaki);
+  std::copy_n(reszta.litery, kPolowa, rzymska.znaki + setki.dlugosc);
+  rzymska.dlugosc = setki.dlugosc + reszta.dlugosc;
+  return rzymska;
 }
 
 // Roman numeral of 1..4999 (4000 and up with four M); the out-of-range text

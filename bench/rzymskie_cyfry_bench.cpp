@@ -33,7 +33,7 @@ BENCHMARK(BM_ArabRzym);
 
 // A function of a text, over every canonical numeral in turn.
 template <auto Funkcja>
-void NaNumeralach(benchmark::State& stan) {
+void NaLiczbachRzymskich(benchmark::State& stan) {
   const auto& numerale = Numerale();
   std::size_t i = 0;
   for (auto _ : stan) {
@@ -42,8 +42,8 @@ void NaNumeralach(benchmark::State& stan) {
   }
   stan.SetItemsProcessed(stan.iterations());
 }
-BENCHMARK(NaNumeralach<RzymArab>)->Name("BM_RzymArab");
-BENCHMARK(NaNumeralach<SprawdzPoprawnosc>)->Name("BM_SprawdzPoprawnosc");
+BENCHMARK(NaLiczbachRzymskich<RzymArab>)->Name("BM_RzymArab");
+BENCHMARK(NaLiczbachRzymskich<SprawdzPoprawnosc>)->Name("BM_SprawdzPoprawnosc");
 
 }  // namespace
 

@@ -9,9 +9,9 @@
 
 int main() {
   const std::string menu = dialog_texts::kMenu;
-  const std::string odpowiedz = menu + dialog_texts::kNumberPrompt +
-                                dialog_texts::kResultStart + "XIV" +
-                                dialog_texts::kResultEnd + menu;
+  const std::string odpowiedz = menu + dialog_texts::kPytanieOLiczbe +
+                                dialog_texts::kPrzedWynikiem + "XIV" +
+                                dialog_texts::kPoWyniku + menu;
   const auto zapisane =
       write(STDOUT_FILENO, odpowiedz.data(), odpowiedz.size());
   return zapisane == static_cast<ssize_t>(odpowiedz.size()) ? EXIT_SUCCESS

@@ -46,6 +46,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialog_texts.h"
 #include "plans.h"
 #include "program.h"
 #include "reference.h"
@@ -116,7 +117,7 @@ void ZglosWywolania() {
 }
 
 std::string Linia(const char* co, int blad) {
-  return std::string("rzymskie_cyfry: ") + co + ": " + std::strerror(blad) +
+  return std::string(dialog_texts::kNazwa) + co + ": " + std::strerror(blad) +
          "\n";
 }
 
@@ -278,7 +279,7 @@ extern "C" void __wrap_exit(int status) {
         "the output written before it was lost is not the start of the "
         "dialogue's");
   }
-  SprawdzBledy(Linia("blad zapisu na standardowe wyjscie", stan.utracone));
+  SprawdzBledy(Linia(dialog_texts::kBladZapisu, stan.utracone));
   ZglosWywolania();
   __real_exit(EXIT_SUCCESS);
 }
@@ -350,7 +351,7 @@ int main() {
       Blad("the output is not the dialogue's up to where the input stopped");
     }
     SprawdzBledy(
-        blad ? Linia("blad odczytu ze standardowego wejscia", stan.blad_odczytu)
+        blad ? Linia(dialog_texts::kBladOdczytu, stan.blad_odczytu)
              : "");
     return EXIT_SUCCESS;
   }

@@ -16,15 +16,20 @@ _TEXTS = {
 }
 
 MENU = _TEXTS["Menu"]
-NUMBER_PROMPT = _TEXTS["NumberPrompt"]
-NUMERAL_PROMPT = _TEXTS["NumeralPrompt"]
-COMPLAINT = _TEXTS["Complaint"]
-OUT_OF_RANGE = _TEXTS["OutOfRange"]
+NUMBER_PROMPT = _TEXTS["PytanieOLiczbe"]
+NUMERAL_PROMPT = _TEXTS["PytanieORzymska"]
+COMPLAINT = _TEXTS["Skarga"]
+OUT_OF_RANGE = _TEXTS["PozaZakresem"]
+RESULT_START = _TEXTS["PrzedWynikiem"]
+# The start of the line on standard error for lost output and for a failed
+# read, up to the system's words for the cause.
+LOST_OUTPUT = _TEXTS["Nazwa"] + _TEXTS["BladZapisu"] + b": "
+FAILED_READ = _TEXTS["Nazwa"] + _TEXTS["BladOdczytu"] + b": "
 
 
 def result(value):
     """The result line for a value given as bytes."""
-    return _TEXTS["ResultStart"] + value + _TEXTS["ResultEnd"]
+    return RESULT_START + value + _TEXTS["PoWyniku"]
 
 
 def as_written(text):

@@ -23,7 +23,7 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from batch import requests_and_answers
-from dialog_texts import MENU, NUMBER_PROMPT, result
+from dialog_texts import FAILED_READ, LOST_OUTPUT, MENU, NUMBER_PROMPT, result
 import driver
 from plans import PLANS, code, encode
 import sessions
@@ -33,8 +33,6 @@ ROWS = ["arabska_graniczne", "rzymska_poprawne", "rzymska_niepoprawne", "liczba_
 # Pieces of a few hundred bytes, interrupted and waited for, so that 165 MB
 # of output stays quick.
 MILLION_PLAN = ["up_to 512", "eintr", "up_to 4096", "eagain", "whole", "eagain_poll_eintr"]
-LOST = b"rzymskie_cyfry: blad zapisu na standardowe wyjscie: "
-FAILED_READ = b"rzymskie_cyfry: blad odczytu ze standardowego wejscia: "
 
 
 def faulty(library, report, steps, fail_at=""):
@@ -90,7 +88,7 @@ def fails_at_each_call(library, program, report):
             done = subprocess.run(program, input=stdin, capture_output=True, env=env, timeout=60)
             read_report(report)
             one_line = done.stderr.count(b"\n") == 1 and done.stderr.endswith(b"\n")
-            lost = done.stderr.startswith(LOST) and expected.startswith(done.stdout)
+            lost = done.stderr.startswith(LOST_OUTPUT) and expected.startswith(done.stdout)
             failed_read = done.stderr.startswith(FAILED_READ) and done.stdout in read_before
             # A read that finds the end of input early ends the session there.
             ended = (lasting == "takes_nothing" and done.returncode == 0 and not done.stderr

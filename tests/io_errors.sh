@@ -39,11 +39,14 @@ expect() {
     fail=1
   fi
 }
-lost="rzymskie_cyfry: blad zapisu na standardowe wyjscie"
-
 PYTHONPATH=$here python3 -c 'import sys
 from dialog_texts import MENU, as_written
 sys.stdout.buffer.write(as_written(MENU))' >"$tmp/menu"
+# The starts of the two error lines, up to the system's words for the cause.
+lost=$(PYTHONPATH=$here python3 -c 'from dialog_texts import LOST_OUTPUT
+print(LOST_OUTPUT.decode()[:-2])')
+failed_read=$(PYTHONPATH=$here python3 -c 'from dialog_texts import FAILED_READ
+print(FAILED_READ.decode()[:-2])')
 
 if [ -c /dev/full ]; then
   # A full disk: a short session, and one long enough to fill any buffer.
@@ -94,7 +97,7 @@ fi
 # Standard input that cannot be read: the menu is written, then the failure.
 "$@" </ >"$tmp/out" 2>"$tmp/err"
 status=$?
-expect "stdin is a directory" 1 1 "rzymskie_cyfry: blad odczytu ze standardowego wejscia: Is a directory"
+expect "stdin is a directory" 1 1 "$failed_read: Is a directory"
 if ! cmp -s "$tmp/menu" "$tmp/out"; then
   echo "stdin is a directory: the output is not the menu alone"
   fail=1

@@ -18,7 +18,8 @@ import sys
 sys.dont_write_bytecode = True
 
 import driver
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE
+from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, RESULT_START,
+                          result)
 
 # The sections, in order, as the manual pages of each language name them
 # (the Polish ones as Debian's manpages-pl does).
@@ -49,7 +50,7 @@ def broken_and_unquoted(lines):
     flat = " ".join(" ".join(lines).split())
     texts = (MENU.decode().splitlines()
              + [t.decode().strip() for t in (NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT)]
-             + [OUT_OF_RANGE.decode(), "Twoja liczba po zamianie to: 14"])
+             + [OUT_OF_RANGE.decode(), result(b"14").decode().strip()])
     missing = [t for t in texts if t not in flat]
     if missing:
         failures.append(f"the page does not quote {missing}")
@@ -92,7 +93,7 @@ def check(page, version):
             continue
         plain = line.replace("\\-", "-")
         bold = "\\fB" in line
-        written = plain in WRITTEN or plain.startswith("Twoja liczba po zamianie to: ") or not plain
+        written = plain in WRITTEN or plain.startswith(RESULT_START.decode()) or not plain
         if written == bold:
             failures.append(f"in an example, {line!r} is {'' if bold else 'not '}in bold")
     return [f"{page}: {failure}" for failure in failures]

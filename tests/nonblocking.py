@@ -22,6 +22,7 @@ and status 0.
     nonblocking.py --list
     nonblocking.py NAME PROGRAM [ARG...]   one of TESTS, below
 """
+import errno
 import fcntl
 import os
 import subprocess
@@ -36,7 +37,8 @@ sys.dont_write_bytecode = True
 
 from batch import requests_and_answers
 import driver
-from dialog_texts import MENU, NUMBER_PROMPT, NUMERAL_PROMPT, WINDOWS, as_written, result
+from dialog_texts import (FAILED_READ, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, WINDOWS, as_written,
+                          result)
 
 TIMEOUT = 30
 WAIT = 2.0  # seconds the program is kept waiting
@@ -225,7 +227,7 @@ def poll_fails(program):
     err = b"".join(line for line in proc.stderr if not line.startswith(b"profiling:"))
     proc.stderr.close()
     failures = []
-    expected = b"rzymskie_cyfry: blad odczytu ze standardowego wejscia: Invalid argument\n"
+    expected = FAILED_READ + os.strerror(errno.EINVAL).encode() + b"\n"
     if os.waitstatus_to_exitcode(status) != 1 or err != expected:
         failures.append(f"a failing poll: status {os.waitstatus_to_exitcode(status)}, stderr {err!r}")
     return failures + cpu_bounded("a failing poll", usage.ru_utime + usage.ru_stime)

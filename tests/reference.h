@@ -18,14 +18,8 @@
 
 namespace reference {
 
-inline const std::string kMenu = dialog_texts::kMenu;
-inline const std::string kPytanieOLiczbe = dialog_texts::kNumberPrompt;
-inline const std::string kPytanieORzymska = dialog_texts::kNumeralPrompt;
-inline const std::string kSkarga = dialog_texts::kComplaint;
-inline const std::string kPozaZakresem = dialog_texts::kOutOfRange;
-
 inline std::string Wynik(const std::string& wartosc) {
-  return dialog_texts::kResultStart + wartosc + dialog_texts::kResultEnd;
+  return dialog_texts::kPrzedWynikiem + wartosc + dialog_texts::kPoWyniku;
 }
 
 // What the dialogue writes for an input, and when: before it first looks at
@@ -54,7 +48,7 @@ class Dialog {
 
   Przebieg Przebiegnij() {
     while (true) {
-      Pisz(kMenu);
+      Pisz(dialog_texts::kMenu);
       std::int64_t wybor = 0;
       const Odczyt odczyt = CzytajLiczbe(wybor);
       if (odczyt == Odczyt::kKoniec ||
@@ -133,23 +127,23 @@ class Dialog {
   }
 
   bool Rzymska() {
-    Pisz(kPytanieORzymska);
+    Pisz(dialog_texts::kPytanieORzymska);
     if (!PominBiale()) return false;
     const auto it = Wartosci().find(CzytajSlowo());
-    Pisz(it == Wartosci().end() ? kSkarga : Wynik(std::to_string(it->second)));
+    Pisz(it == Wartosci().end() ? dialog_texts::kSkarga : Wynik(std::to_string(it->second)));
     return true;
   }
 
   bool Arabska() {
-    Pisz(kPytanieOLiczbe);
+    Pisz(dialog_texts::kPytanieOLiczbe);
     std::int64_t liczba = 0;
     switch (CzytajLiczbe(liczba)) {
       case Odczyt::kKoniec: return false;
-      case Odczyt::kNieLiczba: Pisz(kSkarga); break;
+      case Odczyt::kNieLiczba: Pisz(dialog_texts::kSkarga); break;
       case Odczyt::kLiczba:
         Pisz(Wynik(liczba >= 1 && liczba <= 4999
                        ? kanoniczne::Zapis(static_cast<int>(liczba))
-                       : kPozaZakresem));
+                       : dialog_texts::kPozaZakresem));
         break;
     }
     return true;

@@ -15,9 +15,9 @@
 
 namespace {
 
-const std::string kPoza = dialog_texts::kOutOfRange;
-const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+const std::string kPoza = dialog_texts::kPozaZakresem;
+const std::int32_t kNajmniejsza32 = std::numeric_limits<std::int32_t>::min();
+const std::int32_t kNajwieksza32 = std::numeric_limits<std::int32_t>::max();
 
 struct LiczbaNaTekst {
   std::int32_t liczba;
@@ -54,7 +54,7 @@ TEST(ArabRzymTest, EachTableValueGivesItsOwnGroup) {
 }
 
 TEST(ArabRzymTest, OutOfRangeGivesTheFixedText) {
-  for (std::int32_t liczba : {0, -1, -7, 5000, 10000, kMin, kMax}) {
+  for (std::int32_t liczba : {0, -1, -7, 5000, 10000, kNajmniejsza32, kNajwieksza32}) {
     EXPECT_EQ(ArabRzym(liczba), kPoza) << liczba;
   }
 }
@@ -146,8 +146,8 @@ TEST(RzymArabTest, OtherCharactersCountZeroAndNothingOutsideIsRead) {
 TEST(RzymArabTest, HugeTextsStayWithinRange) {
   EXPECT_EQ(RzymArab(std::string(2'147'483, 'M')), 2'147'483'000);
   // One M more passes the largest std::int32_t, which must come back.
-  EXPECT_EQ(RzymArab(std::string(2'147'484, 'M')), kMax);
-  EXPECT_EQ(RzymArab(std::string(3'000'000, 'M')), kMax);
+  EXPECT_EQ(RzymArab(std::string(2'147'484, 'M')), kNajwieksza32);
+  EXPECT_EQ(RzymArab(std::string(3'000'000, 'M')), kNajwieksza32);
 }
 
 TEST(SprawdzPoprawnoscTest, AcceptsCanonicalNumerals) {
