@@ -16,8 +16,6 @@
 #   bench/batch.sh PROGRAM [REQUESTS [ROUNDS [BASELINE]]]
 # The floor is FLOOR, by default bench/floor inside PROGRAM's build folder.
 set -euo pipefail
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
 program=$(realpath "$1")
 requests=${2:-1000000}
 rounds=${3:-9}
@@ -27,8 +25,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 "$here/../tests/batch.py" requests "$requests" 7 >"$work/in"
-python3 "$here/../tests/batch.py" answers "$requests" 7 >"$work/expected"
+python3 -B "$here/../tests/batch.py" requests "$requests" 7 >"$work/in"
+python3 -B "$here/../tests/batch.py" answers "$requests" 7 >"$work/expected"
 "$program" <"$work/in" | cmp - "$work/expected"
 out_bytes=$(wc -c <"$work/expected")
 [ "$("$floor" "$out_bytes" | wc -c)" -eq "$out_bytes" ]

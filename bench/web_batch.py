@@ -15,12 +15,9 @@ import statistics
 import sys
 import time
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
-from browser import close_page, open_page  # noqa: E402
+from browser import opened_page  # noqa: E402
 
 # Pastes arguments[0] into the input line and, once the program waits again,
 # sets window.batchMs. A page without the cheap czeka() runs the whole batch
@@ -86,10 +83,10 @@ def wait_for(driver, expression, limit):
 
 def one_run(program, count):
     page = pathlib.Path(program).resolve().with_name("index.html").as_uri()
-    driver = open_page(page)
-    # A page that runs the batch inside the paste holds the script that long.
-    driver.set_script_timeout(600)
-    try:
+    with opened_page(page) as driver:
+        # A page that runs the batch inside the paste holds the script that
+        # long.
+        driver.set_script_timeout(600)
         wait_for(driver, "window.rzymskieCyfry.stan().czeka || null", 30)
         driver.execute_script(PASTE, batch(count))
         batch_ms = wait_for(driver, "window.batchMs", 600)
@@ -99,8 +96,6 @@ def one_run(program, count):
             "return document.getElementById('ekran').textContent.length;")
         return {"batch": batch_ms, "line": line_ms, "screen": screen,
                 "memory": renderer_peak_kib(driver) / 1024}
-    finally:
-        close_page(driver)
 
 
 def main():

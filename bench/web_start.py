@@ -11,12 +11,9 @@ import statistics
 import sys
 import tempfile
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
-from browser import close_page, open_page  # noqa: E402
+from browser import opened_page  # noqa: E402
 
 # Installed in every document before its own scripts: the time, from the
 # start of navigation, at which the screen first holds the whole menu.
@@ -38,10 +35,9 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         empty = pathlib.Path(folder) / "empty.html"
         empty.write_text("<!DOCTYPE html><html lang=pl><title>-</title></html>\n")
-        driver = open_page(empty.as_uri())
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         times = {"page": [], "empty": []}
-        try:
+        with opened_page(empty.as_uri()) as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
             for _ in range(runs):
                 driver.get(empty.as_uri())
                 times["empty"].append(driver.execute_script(
@@ -51,8 +47,6 @@ def main():
                 while at is None:
                     at = driver.execute_script("return window.menuAt ?? null;")
                 times["page"].append(at)
-        finally:
-            close_page(driver)
     page_ms, empty_ms = (statistics.median(times[k]) for k in ("page", "empty"))
     print(f"first menu {page_ms:.1f} ms, empty page {empty_ms:.1f} ms, "
           f"ratio {page_ms / empty_ms:.2f} (medians of {runs})")

@@ -12,8 +12,6 @@
 # 1; the first is the main instance). Exits non-zero if either found anything.
 #   fuzz/run.sh [SECONDS [AFL_JOBS]]
 set -euo pipefail
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
@@ -33,7 +31,7 @@ rm -rf "$work/afl-out-previous"
 [ -d "$work/afl-out" ] && mv "$work/afl-out" "$work/afl-out-previous"
 afl_in=$work/dialog-seeds
 rm -rf "$afl_in"
-python3 tests/delivery.py --seeds "$afl_in"
+python3 -B tests/delivery.py --seeds "$afl_in"
 if [ -d "$work/afl-out-previous/main/queue" ]; then
   afl_in=$work/afl-out-previous/main/queue
 fi

@@ -13,10 +13,6 @@ of the program.
 import random
 import sys
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, as_written, result
 
 GROUPS = [

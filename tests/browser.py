@@ -7,9 +7,10 @@ error, with its exit status as this process's own.
 
     browser.py PROGRAM.js
 
-The tests of the page itself use open_page() from here.
+The tests of the page itself, and its benchmarks, use opened_page() from here.
 """
 import base64
+import contextlib
 import os
 import pathlib
 import shutil
@@ -23,9 +24,11 @@ from selenium.webdriver.chrome.service import Service
 TIMEOUT = 60.0  # for a whole run, generous for a loaded machine
 
 
-def open_page(url, width=1280, height=900, dark=False):
-    """A headless Chromium with no network of its own, at url. Chromium is
-    found on PATH, or where RZYMSKIE_CYFRY_CHROMIUM says."""
+@contextlib.contextmanager
+def opened_page(url, width=1280, height=900, dark=False):
+    """A headless Chromium with no network of its own, at url, for a with
+    block, after which it is gone with its profile. Chromium is found on
+    PATH, or where RZYMSKIE_CYFRY_CHROMIUM says."""
     options = webdriver.ChromeOptions()
     options.binary_location = (os.environ.get("RZYMSKIE_CYFRY_CHROMIUM")
                                or shutil.which("chromium") or shutil.which("chromium-browser"))
@@ -47,18 +50,17 @@ def open_page(url, width=1280, height=900, dark=False):
     driver = webdriver.Chrome(
         service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
         options=options)
-    driver.profile = profile
-    # The window's size is the viewport's, so that 320 means 320 CSS pixels.
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": width, "height": height, "deviceScaleFactor": 1,
-                            "mobile": False})
-    driver.get(url)
-    return driver
-
-
-def close_page(driver):
-    driver.quit()
-    shutil.rmtree(driver.profile, ignore_errors=True)
+    try:
+        # The window's size is the viewport's, so that 320 means 320 CSS
+        # pixels.
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 1,
+                                "mobile": False})
+        driver.get(url)
+        yield driver
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def state(driver):
@@ -69,8 +71,7 @@ def state(driver):
 
 def run(program, stdin):
     page = pathlib.Path(program).resolve().with_name("index.html")
-    driver = open_page(page.as_uri())
-    try:
+    with opened_page(page.as_uri()) as driver:
         driver.execute_script(
             "const b = atob(arguments[0]); window.rzymskieCyfry.podaj(b);"
             " window.rzymskieCyfry.zamknijWejscie();",
@@ -84,8 +85,6 @@ def run(program, stdin):
             now["bledy"] += "browser.py: the program did not end in the page\n"
             now["status"] = 124
         return now
-    finally:
-        close_page(driver)
 
 
 def main():

@@ -12,14 +12,8 @@
 # would. Needs dpkg-dev, debhelper, lintian and devscripts
 # (hardening-check), and autopkgtest.
 #   [RZYMSKIE_CYFRY_TESTBED=DIR] tests/debian.sh [OUT]
-set -u
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/driver.sh"
 top=$(dirname "$here")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
 
 out=${1:-}
 

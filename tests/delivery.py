@@ -22,10 +22,6 @@ import re
 import subprocess
 import sys
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 from batch import requests_and_answers
 import driver
 from plans import PLANS, code, encode

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What the docs say the program writes, held to what it writes: the
 README's example session and the lines it quotes, the texts that the Windows
-manuals quote (in English and in Polish), and startup_floor, the start-up
-benchmark's floor, which must write the program's answer to "2 14 0".
+manuals quote (in English and in Polish) and what they must tell a Windows
+user (Ctrl+Z, cmd.exe, PowerShell, the exit status) in no words of Unix, and
+startup_floor, the start-up benchmark's floor, which must write the
+program's answer to "2 14 0".
 
     doc_texts.py --list
     doc_texts.py readme SOURCE PROGRAM [ARG...]
@@ -13,10 +15,6 @@ import pathlib
 import re
 import subprocess
 import sys
-
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
 
 import driver
 
@@ -57,6 +55,12 @@ def readme(args):
     return failures
 
 
+# What a Windows user needs to be told, and words that belong to Unix.
+WINDOWS_SAYS = ["Ctrl+Z", "Enter", "cmd.exe", "PowerShell", "%ERRORLEVEL%", "$LASTEXITCODE",
+                "rzymskie_cyfry.exe < prosby.txt > odpowiedzi.txt"]
+UNIX = re.compile(r"\bman\b|printf|grep|Ctrl-D|/usr/|\$ ", re.IGNORECASE)
+
+
 def windows_manuals(args):
     source, program = pathlib.Path(args[0]), args[1:]
     everything = output(program, ALL)
@@ -74,6 +78,9 @@ def windows_manuals(args):
                 failures.append(f"{manual} quotes {text_!r}, which the program does not write")
         if not any("Wybierz" in q and "\n" in q for q in quoted):
             failures.append(f"{manual} shows no menu")
+        failures += [f"{manual} does not say {said!r}" for said in WINDOWS_SAYS if said not in text]
+        failures += [f"{manual} speaks of Unix: {line!r}" for line in text.splitlines()
+                     if UNIX.search(line)]
     return failures
 
 

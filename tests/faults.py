@@ -18,10 +18,6 @@ import subprocess
 import sys
 import tempfile
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 from batch import requests_and_answers
 from dialog_texts import FAILED_READ, LOST_OUTPUT, MENU, NUMBER_PROMPT, result
 import driver

@@ -6,12 +6,8 @@
 # The limits are left out with RZYMSKIE_CYFRY_SANITIZE=ON in the environment
 # (the sanitizers reserve far more address space than any limit) and with
 # RZYMSKIE_CYFRY_EMULATED=1 (they would bind the emulator, not the program).
-set -u
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
+source "$(dirname "$0")/driver.sh"
 program=("$@")
-here=$(cd "$(dirname "$0")" && pwd)
-fail=0
 
 # check NAME [ULIMIT_OPTION VALUE]: the program, under that limit if given,
 # reads standard input; its output must equal the file on fd 3, its status 0.

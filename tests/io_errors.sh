@@ -2,13 +2,7 @@
 # Lost output and failed reads: the program must say so on standard error in
 # one line and end with status 1; the end of input alone is no error.
 #   io_errors.sh PROGRAM [ARG...]
-set -u
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
-here=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+source "$(dirname "$0")/driver.sh"
 # On Windows standard error is in text mode too: its line ends in CR LF.
 cr=
 [ -z "${RZYMSKIE_CYFRY_WINDOWS:-}" ] || cr=$'\r'

@@ -31,10 +31,6 @@ import tempfile
 import threading
 import time
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 from batch import requests_and_answers
 import driver
 from dialog_texts import (FAILED_READ, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, WINDOWS, as_written,

@@ -12,13 +12,7 @@
 #                                         passes a session
 #   package.sh installed                  man shows the installed pages in
 #                                         English and Polish, as for "man"
-set -u
-# Python's bytecode of the tests' modules stays out of the source tree.
-export PYTHONDONTWRITEBYTECODE=1
-here=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+source "$(dirname "$0")/driver.sh"
 export LC_ALL=C.UTF-8 MANWIDTH=80
 
 # session PROGRAM: the smoke rows of the table must come out exactly.

@@ -30,7 +30,7 @@
                                         the clipboard
 
 axe-core comes from npm, pinned by tests/package-lock.json, installed into
-the build folder beside the program (the test web.npm_ci). Expected screens
+the build folder beside the program (the test page.npm_ci). Expected screens
 are written from the program's texts (dialog_texts.py); the screen shows each
 line sent, as a terminal echoes it, between them.
 """
@@ -45,14 +45,10 @@ import tempfile
 import threading
 import time
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser import close_page, open_page, state
+from browser import opened_page, state
 import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
@@ -116,8 +112,7 @@ def typed(program):
     and the end of input (Ctrl-D in the line) ends the program with status
     0, a number left in the line ending its line on the screen."""
     failures = []
-    driver = open_page(page_url(program))
-    try:
+    with opened_page(page_url(program)) as driver:
         line = driver.find_element(By.ID, "odpowiedz")
         expected = MENU.decode()
         waiting(driver)
@@ -140,18 +135,17 @@ def typed(program):
         # line before the answer.
         line.send_keys("1994")
         line.send_keys(Keys.CONTROL, "d")
-        status = wait_for_end(driver)
+        wait_for_end(driver)
         expected += "1994\n" + (result(b"MCMXCIV") + MENU).decode()
         wait_for("the answer on the screen", lambda: screen_text(driver) == expected or None)
         now = state(driver)
         if now["status"] != 0:
             failures.append(f"exit status {now['status']} after Ctrl-D, expected 0")
-        if ENDED not in driver.find_element(By.ID, "stan").text:
-            failures.append(f"the page does not say the program ended: {status!r}")
+        said = driver.find_element(By.ID, "stan").text
+        if ENDED not in said:
+            failures.append(f"the page does not say the program ended: {said!r}")
         if now["bledy"]:
             failures.append(f"standard error {now['bledy']!r}")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -184,17 +178,19 @@ class StaticHost:
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def close(self):
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
         self.server.shutdown()
         self.server.server_close()
 
 
 def page(program):
     failures = []
-    host = StaticHost(pathlib.Path(program).resolve().parent)
-    url = host.url + "index.html"
-    driver = open_page(url, width=320, height=640)
-    try:
+    with (StaticHost(pathlib.Path(program).resolve().parent) as host,
+          opened_page(host.url + "index.html", width=320, height=640) as driver):
+        url = host.url + "index.html"
         waiting(driver)
         # With the keyboard alone: the input line has the focus from the
         # start, Enter sends, Tab reaches the end-of-input button.
@@ -246,41 +242,29 @@ def page(program):
         files = {"/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js"}
         if not set(host.paths) <= files:
             failures.append(f"the host was asked for {sorted(set(host.paths) - files)}")
-    finally:
-        close_page(driver)
-        host.close()
     # Dark mode: the page follows the system's colours.
-    driver = open_page(page_url(program), dark=True)
-    try:
+    with opened_page(page_url(program), dark=True) as driver:
         waiting(driver)
         background = driver.execute_script(
             "return getComputedStyle(document.body).backgroundColor;")
         rgb = [int(c) for c in background[background.index("(") + 1:-1].split(",")[:3]]
         if sum(rgb) > 3 * 128:
             failures.append(f"in dark mode the background is {background}")
-    finally:
-        close_page(driver)
     return failures
 
 
 def missing_program(program):
     """The page without its program says so, in Polish, on the page."""
     failures = []
-    folder = pathlib.Path(tempfile.mkdtemp(prefix="rzymskie_cyfry_page."))
-    try:
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
         for name in ("index.html", "strona.js", "strona.css"):
             shutil.copy(pathlib.Path(program).resolve().with_name(name), folder)
-        driver = open_page((folder / "index.html").as_uri())
-        try:
+        with opened_page((pathlib.Path(folder) / "index.html").as_uri()) as driver:
             said = wait_for("the page to give up",
                             lambda: "Nie udało się" in driver.find_element(By.ID, "stan").text
                             and driver.find_element(By.ID, "stan").text)
             if not driver.find_element(By.ID, "odpowiedz").get_attribute("disabled"):
                 failures.append(f"the input line stays open with no program: {said!r}")
-        finally:
-            close_page(driver)
-    finally:
-        shutil.rmtree(folder)
     return failures
 
 
@@ -294,7 +278,7 @@ def axe_violations(driver, program):
     """axe-core's violations on the page as it stands, one line each."""
     axe = pathlib.Path(program).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
     if not axe.is_file():
-        raise AssertionError(f"no {axe}: the test web.npm_ci installs it with npm")
+        raise AssertionError(f"no {axe}: the test page.npm_ci installs it with npm")
     if not driver.execute_script("return typeof axe !== 'undefined';"):
         driver.execute_script(axe.read_text())
     return driver.execute_async_script(
@@ -317,11 +301,9 @@ def clean(program):
     from a static host; axe-core finds no violation on a fresh page,
     mid-dialogue and after the end."""
     failures = []
-    host = StaticHost(pathlib.Path(program).resolve().parent)
-    try:
+    with StaticHost(pathlib.Path(program).resolve().parent) as host:
         for url in (page_url(program), host.url + "index.html"):
-            driver = open_page(url)
-            try:
+            with opened_page(url) as driver:
                 waiting(driver)
                 stages = [("a fresh page", lambda: None),
                           ("mid-dialogue", lambda: type_line(driver, "2")),
@@ -333,10 +315,6 @@ def clean(program):
                     if url.startswith("file:"):
                         failures += [f"{stage}: {v}" for v in axe_violations(driver, program)]
                 failures += [f"{url}: {e}" for e in console_entries(driver)]
-            finally:
-                close_page(driver)
-    finally:
-        host.close()
     return failures
 
 
@@ -362,8 +340,7 @@ def batch(program):
     failures = []
     count = 10000
     requests = [BATCH[i % len(BATCH)] for i in range(count)]
-    driver = open_page(page_url(program))
-    try:
+    with opened_page(page_url(program)) as driver:
         waiting(driver)
         # Frames drawn while the program still works on the batch; the end
         # button is clicked at the first of them.
@@ -411,8 +388,6 @@ def batch(program):
             failures.append(f"a line typed after the batch got {screen[-200:]!r}")
         if len(screen) >= 1000000 or screen.count("usunięto") != 1:
             failures.append(f"after ten pastes the screen holds {len(screen)} characters")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -434,8 +409,7 @@ def place(program):
     output until back at the end."""
     failures = []
     lines = "".join(f"2 {n}\n" for n in range(1, 40))
-    driver = open_page(page_url(program), width=320, height=640)
-    try:
+    with opened_page(page_url(program), width=320, height=640) as driver:
         waiting(driver)
         paste(driver, lines)
         waiting(driver)
@@ -472,8 +446,6 @@ def place(program):
         next_frames(driver)
         if not at_end(driver):
             failures.append("back at the end, new output leaves the end out of view")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -481,8 +453,7 @@ def print_media(program):
     """Printed, the page is the whole transcript over as many pages as it
     takes, without the input line and the buttons."""
     failures = []
-    driver = open_page(page_url(program))
-    try:
+    with opened_page(page_url(program)) as driver:
         waiting(driver)
         paste(driver, "".join(f"2 {n}\n" for n in range(1, 60)))
         waiting(driver)
@@ -500,8 +471,6 @@ def print_media(program):
         pages = len(re.findall(rb"/Type\s*/Page\b", pdf))
         if pages < 2:
             failures.append(f"59 requests print on {pages} page(s)")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -509,8 +478,7 @@ def history(program):
     """Up and Down in the input line walk the lines sent in this run, newest
     first, and Down past the newest gives back the line being written."""
     failures = []
-    driver = open_page(page_url(program))
-    try:
+    with opened_page(page_url(program)) as driver:
         waiting(driver)
         for text in ("2", "14", "1", "XIV"):
             type_line(driver, text)
@@ -527,8 +495,6 @@ def history(program):
         waiting(driver)
         if not screen_text(driver).endswith("1\n" + NUMERAL_PROMPT.decode()):
             failures.append(f"a line from the history sent: {screen_text(driver)[-80:]!r}")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -537,8 +503,7 @@ def small_screen(program):
     input line and the end of the screen are in view together; every
     control is at least 44 pixels tall; no autocorrection."""
     failures = []
-    driver = open_page(page_url(program), width=320, height=200)
-    try:
+    with opened_page(page_url(program), width=320, height=200) as driver:
         waiting(driver)
         for text in ("2", "14", "1"):
             type_line(driver, text)
@@ -561,8 +526,6 @@ def small_screen(program):
             failures.append(f"controls under 44 pixels: {got['small']}")
         if driver.find_element(By.ID, "odpowiedz").get_dom_attribute("autocorrect") != "off":
             failures.append("the input line allows autocorrection")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -571,8 +534,7 @@ def no_script(program):
     control, nor the loading text; it has a description, an icon and a
     theme colour for either colour scheme."""
     failures = []
-    driver = open_page("about:blank")
-    try:
+    with opened_page("about:blank") as driver:
         driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
         driver.get(page_url(program))
         text = driver.find_element(By.TAG_NAME, "body").text
@@ -593,8 +555,6 @@ def no_script(program):
             failures.append(f"the icon is {head['icon']}")
         if sorted(head["theme"]) != ["(prefers-color-scheme: dark)", "(prefers-color-scheme: light)"]:
             failures.append(f"theme colours for {head['theme']}")
-    finally:
-        close_page(driver)
     return failures
 
 
@@ -602,9 +562,8 @@ def copy(program):
     """The copy button puts the whole transcript the screen keeps on the
     clipboard."""
     failures = []
-    host = StaticHost(pathlib.Path(program).resolve().parent)
-    driver = open_page(host.url + "index.html")
-    try:
+    with (StaticHost(pathlib.Path(program).resolve().parent) as host,
+          opened_page(host.url + "index.html") as driver):
         driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": host.url.rstrip("/"),
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
@@ -617,9 +576,6 @@ def copy(program):
             "navigator.clipboard.readText().then(arguments[arguments.length - 1]);")
         if copied != MENU.decode() + "1 XIV\n" + (NUMERAL_PROMPT + result(b"14") + MENU).decode():
             failures.append(f"the clipboard holds {copied!r}")
-    finally:
-        close_page(driver)
-        host.close()
     return failures
 
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""End-to-end sessions, one row each: a name, the input, the reply expected
-on standard output (written from the program's texts, never taken from the
-program), and the exit status and standard error expected (0 and nothing,
-unless the row says otherwise). Where Windows really differs, the reply is
-a pair: (elsewhere, on Windows). On Windows every line feed of the reply
-leaves as CR LF, and is compared so.
+"""End-to-end sessions, one row each: a name, the input, and the reply
+expected on standard output (written from the program's texts, never taken
+from the program); every row expects status 0 and nothing on standard
+error. Where Windows really differs, the reply is a pair: (elsewhere, on
+Windows). On Windows every line feed of the reply leaves as CR LF, and is
+compared so.
 
 The input reaches the program from a file, as a redirected file would, so
 that every read fills a whole 64 KiB block and the rows that pad their input
@@ -17,10 +17,6 @@ put items exactly across the program's block boundaries.
 import subprocess
 import sys
 import tempfile
-
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
 
 import driver
 from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
@@ -40,7 +36,7 @@ def number_for(value):
 NUMBER_REFUSED = NUMBER_PROMPT + COMPLAINT + MENU
 NUMERAL_REFUSED = NUMERAL_PROMPT + COMPLAINT + MENU
 
-# (name, input, expected output[, status[, stderr]])
+# (name, input, expected output)
 SESSIONS = [
     # The menu and its choices.
     ("koniec_po_zerze", b"0\n", MENU),
@@ -124,12 +120,10 @@ SESSIONS = [
 
 
 def run(row, command):
-    name, stdin, expected = row[:3]
+    name, stdin, expected = row
     if isinstance(expected, tuple):
         expected = expected[1] if WINDOWS else expected[0]
     expected = as_written(expected)
-    status = row[3] if len(row) > 3 else 0
-    stderr = row[4] if len(row) > 4 else b""
     with tempfile.TemporaryFile() as source:
         source.write(stdin)
         source.seek(0)
@@ -138,10 +132,10 @@ def run(row, command):
     if done.stdout != expected:
         failures.append(f"{name}: standard output differs\n  expected {expected!r}\n"
                         f"  got      {done.stdout!r}")
-    if done.stderr != stderr:
-        failures.append(f"{name}: standard error {done.stderr!r}, expected {stderr!r}")
-    if done.returncode != status:
-        failures.append(f"{name}: exit status {done.returncode}, expected {status}")
+    if done.stderr:
+        failures.append(f"{name}: standard error {done.stderr!r}, expected nothing")
+    if done.returncode != 0:
+        failures.append(f"{name}: exit status {done.returncode}, expected 0")
     return failures
 
 

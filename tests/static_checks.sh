@@ -3,14 +3,13 @@
 # from the build folder's compile_commands.json), cppcheck, and clang-format
 # (style in .clang-format).
 #   static_checks.sh clang-tidy|cppcheck|clang-format BUILD_DIR
-set -u
+source "$(dirname "$0")/driver.sh"
 tool=$1
 build=$2
-cd "$(dirname "$0")/.."
+cd "$here/.."
 shopt -s nullglob
 units=(rzymskie_cyfry.cpp tests/*.cpp fuzz/*.cpp bench/*.cpp)
 headers=(tests/*.h)
-fail=0
 
 case $tool in
   clang-tidy)

@@ -18,10 +18,6 @@ import sys
 import termios
 import time
 
-# The drivers' modules are imported from the source tree, which a test run
-# leaves as it was: no bytecode beside them.
-sys.dont_write_bytecode = True
-
 import driver
 from dialog_texts import (COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, WINDOWS,
                           as_written, result)
