@@ -350,9 +350,8 @@ int main() {
         reference::Przebiegnij(stan.wejscie.substr(0, stan.podane)).wyjscie) {
       Blad("the output is not the dialogue's up to where the input stopped");
     }
-    SprawdzBledy(
-        blad ? Linia(dialog_texts::kBladOdczytu, stan.blad_odczytu)
-             : "");
+    SprawdzBledy(blad ? Linia(dialog_texts::kBladOdczytu, stan.blad_odczytu)
+                      : "");
     return EXIT_SUCCESS;
   }
   if (status != EXIT_SUCCESS) Blad("status other than 0");

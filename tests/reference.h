@@ -130,7 +130,8 @@ class Dialog {
     Pisz(dialog_texts::kPytanieORzymska);
     if (!PominBiale()) return false;
     const auto it = Wartosci().find(CzytajSlowo());
-    Pisz(it == Wartosci().end() ? dialog_texts::kSkarga : Wynik(std::to_string(it->second)));
+    Pisz(it == Wartosci().end() ? dialog_texts::kSkarga
+                                : Wynik(std::to_string(it->second)));
     return true;
   }
 

@@ -54,7 +54,8 @@ TEST(ArabRzymTest, EachTableValueGivesItsOwnGroup) {
 }
 
 TEST(ArabRzymTest, OutOfRangeGivesTheFixedText) {
-  for (std::int32_t liczba : {0, -1, -7, 5000, 10000, kNajmniejsza32, kNajwieksza32}) {
+  for (std::int32_t liczba :
+       {0, -1, -7, 5000, 10000, kNajmniejsza32, kNajwieksza32}) {
     EXPECT_EQ(ArabRzym(liczba), kPoza) << liczba;
   }
 }
