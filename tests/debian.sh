@@ -1,16 +1,17 @@
 #!/bin/bash
 # The Debian package, as dpkg-buildpackage makes it from the files in debian/
 # (its build runs the tests too): built twice, in two folders of different
-# paths, the two .deb files must be identical; lintian, at every level, must
+# paths and under two umasks, the two .deb files must be identical; blhc
+# must find the build flags on every compile and link; lintian, at every level, must
 # find nothing but what debian/*.lintian-overrides explains; hardening-check
 # must find every protection the build asks for; the unpacked program must
 # pass the smoke rows; and, as root with autopkgtest installed, the package's
 # own tests (debian/tests) must pass with the package installed in the
 # testbed that RZYMSKIE_CYFRY_TESTBED names, a Debian system in a folder
-# (.ci/release makes one), never on this machine. Given OUT, the package is
-# put there first, and it is that copy that autopkgtest installs, as a user
-# would. Needs dpkg-dev, debhelper, lintian and devscripts
-# (hardening-check), and autopkgtest.
+# (.ci/release makes one), never on this machine. Given OUT, the package and
+# its .buildinfo are put there first, and it is that copy that autopkgtest
+# installs, as a user would. Needs dpkg-dev, debhelper, lintian, blhc and
+# devscripts (hardening-check), and autopkgtest.
 #   [RZYMSKIE_CYFRY_TESTBED=DIR] tests/debian.sh [OUT]
 source "$(dirname "$0")/driver.sh"
 top=$(dirname "$here")
@@ -29,11 +30,11 @@ build() {
     tar -C "$top" --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$1/src"
   fi
   (cd "$1/src" && dpkg-buildpackage -us -uc -b) >"$1/build.log" 2>&1 ||
-    { tail -40 "$1/build.log"; echo "dpkg-buildpackage failed in $1"; fail=1; }
+    { tail -40 "$1/build.log"; echo "dpkg-buildpackage failed in $1"; return 1; }
 }
-build "$tmp/a"
-build "$tmp/elsewhere/b"
-[ "$fail" -eq 0 ] || exit 1
+build "$tmp/a" || exit 1
+# The second in a folder of another path, under another umask.
+(umask 077 && build "$tmp/elsewhere/b") || exit 1
 
 for deb in "$tmp"/a/*.deb; do
   name=$(basename "$deb")
@@ -42,9 +43,13 @@ for deb in "$tmp"/a/*.deb; do
 done
 deb=$(ls "$tmp"/a/rzymskie-cyfry_*.deb)
 if [ -n "$out" ]; then
-  cp "$deb" "$out/"
+  # The .buildinfo is the record of the build, for anyone to rebuild from.
+  cp "$deb" "$tmp"/a/rzymskie-cyfry_*.buildinfo "$out/"
   deb=$out/$(basename "$deb")
 fi
+
+# Every compile and link in the build log carries the build flags.
+blhc "$tmp/a/build.log" || { echo "blhc finds lines in the build log without the build flags"; fail=1; }
 
 lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$tmp"/a/*.changes ||
   { echo "lintian complains"; fail=1; }

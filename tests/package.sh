@@ -6,6 +6,11 @@
 #                                         rules of man_pages.py
 #   package.sh version VERSION SOURCE     debian/changelog and NEWS begin with
 #                                         VERSION
+#   package.sh version_name SOURCE        .ci/version in a scratch clone: a new
+#                                         version is named by itself, a commit
+#                                         that changes project() but not the
+#                                         version moves nothing, and a later
+#                                         commit counts from the version's
 #   package.sh install BUILD CMAKE CONFIG cmake --install lays out bin/ and
 #                                         both pages, man finds each in its
 #                                         language, and the installed program
@@ -76,6 +81,38 @@ case $1 in
     grep -q "rzymskie_cyfry-$version.tar.gz" "$source/README.md" &&
       ! grep -o -E "rzymskie[-_]cyfry[-_][0-9]+\.[0-9]+\.[0-9]+" "$source/README.md" | grep -v -F "$version" ||
       { echo "README.md names a version other than $version"; fail=1; }
+    ;;
+  version_name)
+    source=$2
+    if ! command -v git >/dev/null || ! git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+      echo "skipped: not in a git checkout (a source tarball, say)"
+      exit 77
+    fi
+    clone=$tmp/clone
+    git clone -q "$source" "$clone" || { echo "git clone failed"; exit 1; }
+    # commit WHAT: commits the clone's changes; expect NAME: .ci/version
+    # names HEAD so.
+    commit() {
+      git -C "$clone" -c user.name=test -c user.email=test@example.invalid commit -q -a \
+        --allow-empty -m "$1"
+    }
+    expect() {
+      local got
+      got=$(bash "$source/.ci/version" "$clone")
+      [ "$got" = "$1" ] || { echo "after $2: version $got, expected $1"; fail=1; }
+    }
+    short() { git -C "$clone" rev-parse --short=7 HEAD; }
+    sed -i 's/^project(rzymskie_cyfry VERSION [0-9.]* /project(rzymskie_cyfry VERSION 9.8.7 /' \
+      "$clone/CMakeLists.txt"
+    commit "Version 9.8.7"
+    expect 9.8.7 "the commit that sets 9.8.7"
+    sed -i 's/^project(rzymskie_cyfry VERSION 9.8.7 /&DESCRIPTION "Roman numerals" /' \
+      "$clone/CMakeLists.txt"
+    commit "A description, the version as it was"
+    expect "9.8.7+1.g$(short)" "a commit that changes project() but not the version"
+    commit "Another"
+    commit "And another"
+    expect "9.8.7+3.g$(short)" "three commits"
     ;;
   install)
     build=$2 cmake=$3 config=$4
