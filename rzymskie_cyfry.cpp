@@ -246,8 +246,9 @@ constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
 // POSIX read, write and poll, the C runtime's _read and _write on Windows,
 // where the standard streams stay in text mode (a line feed leaves as CR LF,
 // CR LF reads as a line feed, Ctrl-Z as the end of input), or the web page
-// that hosts the program in a browser. Reads and writes return what the
-// system returns: a count, or -1 with errno set.
+// that hosts the program in a browser, whose input reads as a non-blocking
+// descriptor's. Reads and writes return what the system returns: a count,
+// or -1 with errno set.
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
 constexpr int kWejscieStd = 0;
 constexpr int kWyjscieStd = 1;
@@ -260,32 +261,41 @@ std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return _write(fd, skad, static_cast<unsigned int>(ile));
 }
+// Windows' standard streams are never non-blocking: nothing to wait for.
+int CzekajNaWejscie() { return 0; }
 #else
-// The page's input: up to ile bytes of what has been typed, waiting
-// (ASYNCIFY unwinds the C++ stack meanwhile) while nothing has been; 0 once
-// the page has ended the input.
-EM_ASYNC_JS(int, CzytajZeStrony, (char* dokad, int ile), {
-  const bajty = await Module["czytaj"](ile);
-  HEAPU8.set(bajty, dokad);
-  return bajty.length;
+// The page's input, read as a non-blocking descriptor is: up to ile bytes
+// of a line that the page holds for the program, taken at once; -1 while it
+// holds none, or while it wants to draw, and 0 once it has ended the input.
+EM_JS(int, CzytajZeStrony, (char* dokad, int ile), {
+  return Module["czytaj"](HEAPU8.subarray(dokad, dokad + ile));
 });
-// Hands bytes to the page, which takes all of them.
+// Waits (ASYNCIFY unwinds the C++ stack meanwhile) until the page has
+// something for the program to read, or has ended the input.
+EM_ASYNC_JS(void, CzekajNaStrone, (), { await Module["czekaj"](); });
+// Hands bytes to the page, which takes all of them, as a view of the
+// program's memory that it reads before it returns.
 EM_JS(int, PiszDoStrony, (int fd, const char* skad, int ile), {
-  Module["pisz"](fd, HEAPU8.slice(skad, skad + ile));
+  Module["pisz"](fd, HEAPU8.subarray(skad, skad + ile));
   return ile;
 });
 
 std::ptrdiff_t CzytajZSystemu(int /*fd*/, char* dokad, std::size_t ile) {
-  return CzytajZeStrony(dokad, static_cast<int>(ile));
+  const int przeczytane = CzytajZeStrony(dokad, static_cast<int>(ile));
+  if (przeczytane < 0) errno = EAGAIN;
+  return przeczytane;
 }
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return PiszDoStrony(fd, skad, static_cast<int>(ile));
 }
+int CzekajNaWejscie() {
+  CzekajNaStrone();
+  return 0;
+}
 #endif
 
-// Neither Windows' standard streams nor the page are ever non-blocking:
-// nothing to wait for. Nor is there a pipe to enlarge.
-int CzekajNaWejscie() { return 0; }
+// Neither Windows' standard output nor the page is ever non-blocking, nor is
+// there a pipe to enlarge.
 int CzekajNaWyjscie() { return 0; }
 std::size_t PrzygotujWyjscie() { return kBlok; }
 #else

@@ -1,7 +1,5 @@
-# Prints the size of what was built, the files named together, and fails
-# above its limit, so that a program or a page grown by mistake shows at
-# once (the web page: 64,000 bytes, which a slow connection loads in a
-# blink; the program: a few times what it needs).
+# The tests size.program and size.page: prints the size of what was built,
+# the files named together, and fails above its limit.
 #   cmake -P size_limit.cmake WHAT LIMIT FILE...
 set(co "${CMAKE_ARGV3}")
 set(granica "${CMAKE_ARGV4}")

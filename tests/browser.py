@@ -24,10 +24,34 @@ from selenium.webdriver.chrome.service import Service
 TIMEOUT = 60.0  # for a whole run, generous for a loaded machine
 
 
+# Set before the page's script runs: a listener that the page calls with
+# each run's start and each write and read, which keeps every byte for
+# state() below, since the page keeps none beyond its screen.
+RECORDER = """
+const bytes = (data) => {
+  const parts = [];
+  for (let i = 0; i < data.length; i += 8192) parts.push(String.fromCharCode(...data.subarray(i, i + 8192)));
+  return parts.join("");
+};
+window.rzymskieCyfryZapis = {wyjscie: [], bledy: [], wejscie: []};
+window.rzymskieCyfry = {sluchacze: [(event) => {
+  const record = window.rzymskieCyfryZapis;
+  if (event.rodzaj === "bieg") {
+    record.wyjscie = []; record.bledy = []; record.wejscie = [];
+  } else if (event.rodzaj === "pisz") {
+    (event.fd === 2 ? record.bledy : record.wyjscie).push(bytes(event.bajty));
+  } else if (event.rodzaj === "czytaj") {
+    record.wejscie.push(bytes(event.bajty));
+  }
+}]};
+"""
+
+
 @contextlib.contextmanager
-def opened_page(url, width=1280, height=900, dark=False):
+def opened_page(url, width=1280, height=900, dark=False, record=True):
     """A headless Chromium with no network of its own, at url, for a with
-    block, after which it is gone with its profile. Chromium is found on
+    block, after which it is gone with its profile; with record, every byte
+    the program writes and reads is kept for state(). Chromium is found on
     PATH, or where RZYMSKIE_CYFRY_CHROMIUM says."""
     options = webdriver.ChromeOptions()
     options.binary_location = (os.environ.get("RZYMSKIE_CYFRY_CHROMIUM")
@@ -50,12 +74,15 @@ def opened_page(url, width=1280, height=900, dark=False):
     driver = webdriver.Chrome(
         service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
         options=options)
+    driver.profile = profile
     try:
         # The window's size is the viewport's, so that 320 means 320 CSS
         # pixels.
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": width, "height": height, "deviceScaleFactor": 1,
                                 "mobile": False})
+        if record:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": RECORDER})
         driver.get(url)
         yield driver
     finally:
@@ -64,9 +91,17 @@ def opened_page(url, width=1280, height=900, dark=False):
 
 
 def state(driver):
-    """What the run has written, how it ended (None while it runs), and
-    whether it now waits for input."""
-    return driver.execute_script("return window.rzymskieCyfry.stan();")
+    """What the run has written (as the recorder kept it), how it ended
+    (None while it runs), and whether it now waits for input."""
+    return driver.execute_script(
+        "const record = window.rzymskieCyfryZapis;"
+        " return {...window.rzymskieCyfry.stan(), wyjscie: record.wyjscie.join(''),"
+        "   bledy: record.bledy.join(''), wejscie: record.wejscie.join('')};")
+
+
+def waits(driver):
+    """The program waits for the user's input."""
+    return driver.execute_script("return window.rzymskieCyfry.czeka();")
 
 
 def run(program, stdin):

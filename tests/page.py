@@ -37,6 +37,7 @@ line sent, as a terminal echoes it, between them.
 import base64
 import http.server
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -48,11 +49,13 @@ import time
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser import opened_page, state
+from browser import opened_page, state, waits
 import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
 TIMEOUT = 10.0
+# The version's name, as the manual pages' footers give it (set by ctest).
+VERSION = os.environ.get("RZYMSKIE_CYFRY_VERSION_NAME", "")
 
 # (line typed, the program's whole reply before it waits again)
 SESSION = [
@@ -70,10 +73,15 @@ SESSION = [
 ]
 
 ENDED = "Program zakończył działanie."
+RESTARTED = "[Program uruchomiony od nowa.]\n"
+# The screen keeps this many characters, and says once that it dropped
+# older lines.
+SCROLLBACK = 200000
+NOTE = "[Starsze wiersze usunięto z ekranu.]\n"
 
 
-def wait_for(what, condition):
-    deadline = time.monotonic() + TIMEOUT
+def wait_for(what, condition, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         got = condition()
         if got:
@@ -84,7 +92,7 @@ def wait_for(what, condition):
 
 def waiting(driver):
     """The program waits for a line, with everything it wrote on the screen."""
-    wait_for("the program to wait for input", lambda: state(driver)["czeka"])
+    wait_for("the program to wait for input", lambda: waits(driver))
     return driver.find_element(By.ID, "ekran").text
 
 
@@ -192,6 +200,9 @@ def page(program):
           opened_page(host.url + "index.html", width=320, height=640) as driver):
         url = host.url + "index.html"
         waiting(driver)
+        footer = driver.find_element(By.TAG_NAME, "footer").text
+        if footer != f"rzymskie_cyfry {VERSION}":
+            failures.append(f"the footer reads {footer!r}, not the version {VERSION}")
         # With the keyboard alone: the input line has the focus from the
         # start, Enter sends, Tab reaches the end-of-input button.
         active = driver.switch_to.active_element
@@ -223,14 +234,17 @@ def page(program):
             " e.scrollWidth, e.clientWidth];")
         if wide[0] > wide[1] or wide[2] > wide[3]:
             failures.append(f"at 320 pixels the page scrolls sideways: {wide}")
-        # Started again: a fresh program, on a clear screen, from the menu.
+        # Started again: a fresh program from the menu, under the earlier
+        # run's transcript and a line that says so, as a terminal keeps its
+        # scrollback.
         again = driver.switch_to.active_element
         if again.get_attribute("id") != "ponownie":
             failures.append(f"at the end the focus is on {again.get_attribute('id')!r}")
+        before = screen_text(driver)
         again.send_keys(Keys.ENTER)
         waiting(driver)
-        if screen_text(driver) != MENU.decode():
-            failures.append(f"started again, the screen is {screen_text(driver)!r}")
+        if screen_text(driver) != before + RESTARTED + MENU.decode():
+            failures.append(f"started again, the screen is {screen_text(driver)[-300:]!r}")
         driver.switch_to.active_element.send_keys("1 XIV" + Keys.ENTER)
         waiting(driver)
         if state(driver)["wyjscie"].encode("latin-1") != MENU + NUMERAL_PROMPT + result(b"14") + MENU:
@@ -239,7 +253,8 @@ def page(program):
                  if not (u.startswith(host.url) or u.startswith("data:"))]
         if stray:
             failures.append(f"requests outside the page's folder: {stray}")
-        files = {"/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js"}
+        files = {"/", "/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js", "/sw.js",
+                 "/manifest.webmanifest", "/ikona.svg"}
         if not set(host.paths) <= files:
             failures.append(f"the host was asked for {sorted(set(host.paths) - files)}")
     # Dark mode: the page follows the system's colours.
@@ -367,9 +382,9 @@ def batch(program):
                             f"({len(got['wyjscie'])} bytes, {len(expected)} expected), "
                             f"status {got['status']}")
         screen = screen_text(driver)
-        if len(screen) >= 1000000:
+        if len(screen) > SCROLLBACK + len(NOTE):
             failures.append(f"the screen holds {len(screen)} characters")
-        if not screen.endswith(expected[-5000:].decode()):
+        if not screen.endswith(typed_screen(requests)[-5000:]):
             failures.append(f"the screen does not end with the batch's last answers: {screen[-300:]!r}")
         notes = driver.find_elements(By.CSS_SELECTOR, "#ekran .pominiete")
         if len(notes) != 1 or "usunięto" not in notes[0].text:
@@ -386,8 +401,166 @@ def batch(program):
         screen = screen_text(driver)
         if not screen.endswith("2 7\n" + (NUMBER_PROMPT + result(b"VII") + MENU).decode()):
             failures.append(f"a line typed after the batch got {screen[-200:]!r}")
-        if len(screen) >= 1000000 or screen.count("usunięto") != 1:
+        if len(screen) > SCROLLBACK + len(NOTE) or screen.count("usunięto") != 1:
             failures.append(f"after ten pastes the screen holds {len(screen)} characters")
+    return failures
+
+
+def typed_screen(requests):
+    """The screen of a session that types these (request, reply) pairs one
+    by one: each line echoed, then the reply and the menu."""
+    return (MENU + b"".join(request.encode() + b"\n" + reply + MENU
+                            for request, reply in requests)).decode()
+
+
+def memory(program):
+    """A page that 300,000 pasted requests went through keeps its screen
+    (the scrollback and the note), its history and its queue (then empty),
+    and no copy of the output: what a driving script needs it gets from its
+    own listener, every byte."""
+    failures = []
+    count = 300000
+    requests = [BATCH[i % len(BATCH)] for i in range(count)]
+    with opened_page(page_url(program)) as driver:
+        waiting(driver)
+        paste(driver, "".join(request + "\n" for request, _ in requests))
+        wait_for("the batch to be answered", lambda: waits(driver), 120)
+        held = driver.execute_script("return window.rzymskieCyfry.trzyma();")
+        if (held["ekran"] > SCROLLBACK or held["notka"] > len(NOTE) or held["zalegle"]
+                or held["kolejka"] or held["historia"] > 500):
+            failures.append(f"after {count} requests the page holds {held}")
+        keys = driver.execute_script("return Object.keys(window.rzymskieCyfry.stan());")
+        if sorted(keys) != ["czeka", "status"]:
+            failures.append(f"the page's state gives {keys}, more than how the run stands")
+        got = state(driver)
+        expected = MENU + b"".join(reply + MENU for _, reply in requests)
+        if got["wyjscie"].encode("latin-1") != expected:
+            failures.append(f"the listener got {len(got['wyjscie'])} bytes of output,"
+                            f" {len(expected)} expected")
+        sent = "".join(request + "\n" for request, _ in requests)
+        if got["wejscie"] != sent:
+            failures.append(f"the listener got {len(got['wejscie'])} bytes read, {len(sent)} sent")
+    return failures
+
+
+def echo(program):
+    """Twenty pasted lines give the screen of the same lines typed one by
+    one: each line echoed as the program reads it, right before its answer;
+    the program reads exactly the bytes pasted."""
+    failures = []
+    requests = [BATCH[i % len(BATCH)] for i in range(20)]
+    with opened_page(page_url(program)) as driver:
+        waiting(driver)
+        text = "".join(request + "\n" for request, _ in requests)
+        paste(driver, text)
+        waiting(driver)
+        if screen_text(driver) != typed_screen(requests):
+            failures.append(f"after a paste the screen is {screen_text(driver)[:400]!r}")
+        if state(driver)["wejscie"] != text:
+            failures.append(f"the program read {state(driver)['wejscie']!r}")
+    return failures
+
+
+def answered(driver):
+    return state(driver)["wyjscie"].count(result(b"VII").decode())
+
+
+def stop(program):
+    """A batch stopped by the button, then by Ctrl-C in the input line: the
+    lines the program has not read are dropped and counted on the screen,
+    and the program waits for the next line, which it answers. With text
+    selected in the input line, Ctrl-C copies and stops nothing."""
+    failures = []
+    count = 200000
+    with opened_page(page_url(program)) as driver:
+        waiting(driver)
+        line = driver.find_element(By.ID, "odpowiedz")
+        for how in ("the button", "Ctrl-C"):
+            before = answered(driver)
+            paste(driver, "2 7\n" * count)
+            if how == "the button":
+                driver.find_element(By.ID, "przerwij").click()
+            else:
+                line.send_keys(Keys.CONTROL, "c")
+            waiting(driver)
+            note = re.findall(r"\[Przerwano: pominięto (\d+) wiersz[a-z]*\.\]", screen_text(driver))
+            done = answered(driver) - before
+            if not note or int(note[-1]) + done != count or done == count:
+                failures.append(f"stopped by {how}: {done} of {count} answered, the screen says"
+                                f" {note}")
+            if driver.find_element(By.ID, "przerwij").is_displayed():
+                failures.append(f"stopped by {how}, the stop button still shows")
+            type_line(driver, "2 8")
+            if not screen_text(driver).endswith("2 8\n" + (NUMBER_PROMPT + result(b"VIII") + MENU).decode()):
+                failures.append(f"after a stop by {how} a typed line got {screen_text(driver)[-200:]!r}")
+        before = answered(driver)
+        paste(driver, "2 7\n" * 20000 + "abc")
+        line.send_keys(Keys.CONTROL, "a")
+        line.send_keys(Keys.CONTROL, "c")
+        waiting(driver)
+        # The batch's answers have pushed every earlier note off the screen.
+        if answered(driver) - before != 20000 or "[Przerwano" in screen_text(driver):
+            failures.append(f"Ctrl-C with a selection stopped the batch:"
+                            f" {answered(driver) - before} of 20000 answered")
+    return failures
+
+
+def reflexes(program):
+    """As at a terminal: a line sent brings the screen's end into view, a
+    click on the screen that selects nothing puts the focus in the input
+    line, and Shift+PageUp and Shift+PageDown there scroll the screen."""
+    failures = []
+    with opened_page(page_url(program), width=390, height=600) as driver:
+        waiting(driver)
+        paste(driver, "".join(f"2 {n}\n" for n in range(1, 40)))
+        waiting(driver)
+        next_frames(driver)
+        line = driver.find_element(By.ID, "odpowiedz")
+        bottom = driver.execute_script("return document.getElementById('ekran').scrollTop;")
+        line.send_keys(Keys.SHIFT, Keys.PAGE_UP)
+        next_frames(driver)
+        up = driver.execute_script("return document.getElementById('ekran').scrollTop;")
+        line.send_keys(Keys.SHIFT, Keys.PAGE_DOWN)
+        next_frames(driver)
+        down = driver.execute_script("return document.getElementById('ekran').scrollTop;")
+        if not up < bottom - 100 or down != bottom:
+            failures.append(f"Shift+PageUp and Shift+PageDown: scrollTop {bottom}, {up}, {down}")
+        driver.execute_script("document.getElementById('ekran').scrollTop = 0;")
+        next_frames(driver)
+        type_line(driver, "2 4000")
+        next_frames(driver)
+        if not at_end(driver):
+            failures.append("a line sent while scrolled up leaves the screen's end out of view")
+        driver.find_element(By.ID, "koniec").send_keys("")  # the focus on the end button
+        driver.find_element(By.ID, "ekran").click()
+        focused = driver.switch_to.active_element.get_attribute("id")
+        if focused != "odpowiedz":
+            failures.append(f"a click on the screen leaves the focus on {focused!r}")
+    return failures
+
+
+def scrollback(program):
+    """The screen keeps the last 200,000 characters to within a line, not
+    whole blocks less, and says once that older lines were removed; a line
+    longer than that, the newest, still shows, its start cut with a mark."""
+    failures = []
+    with opened_page(page_url(program)) as driver:
+        waiting(driver)
+        paste(driver, "".join(f"2 {n % 4999 + 1}\n" for n in range(3000)))
+        waiting(driver)
+        screen = screen_text(driver)
+        kept = len(screen) - len(NOTE)
+        if not screen.startswith(NOTE) or not SCROLLBACK - 256 <= kept <= SCROLLBACK:
+            failures.append(f"the screen keeps {kept} characters after its note"
+                            f" ({screen[:60]!r}), not the last {SCROLLBACK} to within a line")
+        paste(driver, "x" * 250000 + "\n")
+        waiting(driver)
+        screen = screen_text(driver)
+        tail = "\n" + MENU.decode()
+        if (not screen.endswith(tail) or len(screen) > SCROLLBACK + len(NOTE)
+                or not re.search("…x{100000,}" + re.escape(tail) + "$", screen)):
+            failures.append(f"a line of 250,000 characters shows as {screen[:80]!r}…"
+                            f"{screen[-120:]!r} ({len(screen)} characters)")
     return failures
 
 
@@ -405,8 +578,8 @@ def next_frames(driver):
 
 def place(program):
     """The end of the screen stays in view when the program ends and when
-    the window shrinks; a user who has scrolled up is not pulled down by new
-    output until back at the end."""
+    the window shrinks; a user who has scrolled up during a batch is not
+    pulled down by its output until back at the end."""
     failures = []
     lines = "".join(f"2 {n}\n" for n in range(1, 40))
     with opened_page(page_url(program), width=320, height=640) as driver:
@@ -432,10 +605,11 @@ def place(program):
         next_frames(driver)
         if not at_end(driver):
             failures.append("after a resize to 390x450 the end of the screen is out of view")
-        # Scrolled up to read: new output leaves the reader where they are.
+        # Scrolled up to read while a batch runs: its output leaves the
+        # reader where they are.
+        paste(driver, "2 7\n" * 20000)
         driver.execute_script("document.getElementById('ekran').scrollTop = 0;")
-        next_frames(driver)
-        type_line(driver, "2 7")
+        waiting(driver)
         next_frames(driver)
         top = driver.execute_script("return document.getElementById('ekran').scrollTop;")
         if top != 0:
@@ -584,7 +758,8 @@ def page_url(program):
 
 
 TESTS = {"typed": typed, "page": page, "missing_program": missing_program, "clean": clean,
-         "batch": batch, "place": place, "print": print_media, "history": history,
+         "batch": batch, "memory": memory, "echo": echo, "stop": stop, "reflexes": reflexes,
+         "scrollback": scrollback, "place": place, "print": print_media, "history": history,
          "small_screen": small_screen, "no_script": no_script, "copy": copy}
 
 

@@ -1,142 +1,197 @@
 // The page as the program's terminal: the screen shows what the program
-// writes (and, as a terminal echoes them, the lines sent to it), the input
-// line sends what is typed, and the program reads it as its standard input.
+// writes and, as a terminal echoes them, the lines it reads; the input line
+// sends what is typed or pasted, which the program reads as its standard
+// input, a line a read, so that a pasted batch reads as a typed session.
 "use strict";
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const ekran = $("ekran");
   const wiersz = $("wiersz");
   const odpowiedz = $("odpowiedz");
+  const przerwijPrzycisk = $("przerwij");
   const koniec = $("koniec");
+  const kopiuj = $("kopiuj");
+  const skopiowano = $("skopiowano");
   const stan = $("stan");
   const pytanie = $("pytanie");
   const ogloszenie = $("ogloszenie");
-  const kopiuj = $("kopiuj");
   const ponownie = $("ponownie");
   const koder = new TextEncoder();
-  const pusty = new Uint8Array(0);
 
   // The screen keeps the last kPrzewijanie characters, as a terminal keeps a
-  // scrollback. It is a column of blocks of whole lines, of about kBlok
-  // characters each: new text joins the last block, so that a frame lays out
-  // that block alone (the others keep their layout), and the oldest whole
-  // blocks are dropped.
+  // scrollback, in blocks of whole lines of about kBlok characters: new text
+  // joins the last block, so that a frame lays out that block alone.
   const kPrzewijanie = 200000;
   const kBlok = 16384;
+  const kNotka = "[Starsze wiersze usunięto z ekranu.]\n";
+  // The screen drops a line cut by its start whole where this much of it
+  // is left, and shows a longer one from a mark.
+  const kResztaLinii = 256;
+  const kUciete = "…";
   const kHistoria = 500;
+  // How long the program may read queued lines in a frame, and how often
+  // the screen is drawn while it does (a batch's output replaces it whole,
+  // which takes longer to lay out than a frame lasts).
+  const kCzasRamki = 12;
+  const kOdstepRysowania = 200;
+  const kPlikProgramu = "rzymskie_cyfry.js";
 
-  // One run of the program: its standard input as a queue of byte chunks,
-  // what it has written, and how it ended (status stays null while it runs).
-  let bieg = null;
+  // ---- The screen -------------------------------------------------------
 
-  // ---- The screen: text goes to the screen once a frame -------------------
+  // One for the page, across the program's runs.
+  function nowyEkran(wezel) {
+    return {
+      wezel, // the <pre> that holds the blocks
+      bloki: [], // {wezel, czesci: [[text, class]...], dlugosc, konczyWiersz}, oldest first
+      dlugosc: 0, // characters in the blocks, at most kPrzewijanie
+      zalegle: [], // [text, class] pieces written since the last frame
+      zalegleDlugosc: 0, // their characters
+      konczyWiersz: true, // the newest text ends a line
+      notka: null, // the note that older lines were removed, once they were
+      zastap: false, // the pending text replaces the blocks whole
+      narysowane: 0, // when (performance.now) the pending text was last drawn
+      naKoncu: true, // the end is in view, unless the user scrolled up to read
+      ustawione: -1, // the scrollTop the page set itself last
+      ramka: false, // a frame is asked for
+    };
+  }
+  const ekran = nowyEkran($("ekran"));
 
-  let zalegle = []; // [text, class] pieces not yet on the screen
-  let zalegleDlugosc = 0;
-  let naEkranie = 0; // characters in the screen's blocks, the note aside
-  let otwarty = null; // the last block, which new text joins
-  let notka = null; // the note that earlier lines were dropped, once shown
-  let naKoncu = true; // the user has not scrolled up to read
-  let ustawione = -1; // the scrollTop the page set itself last
-  let ramkaPlanowana = false;
-
+  // Text for the screen, drawn at the next frame; of more than two screens'
+  // worth only the last is kept, which replaces the blocks whole.
   function naEkran(tekst, klasa = "") {
     if (!tekst) return;
-    zalegle.push([tekst, klasa]);
-    zalegleDlugosc += tekst.length;
+    ekran.zalegle.push([tekst, klasa]);
+    ekran.zalegleDlugosc += tekst.length;
+    ekran.konczyWiersz = tekst.endsWith("\n");
+    if (ekran.zalegleDlugosc > 2 * kPrzewijanie) {
+      const przyciete = przytnij(ekran.zalegle, ekran.zalegleDlugosc - kPrzewijanie, false);
+      ekran.zalegle = przyciete.czesci;
+      ekran.zalegleDlugosc -= przyciete.mniej;
+      ekran.zastap = true;
+    }
     planujRamke();
   }
 
-  // Pieces of at most about kBlok characters, cut after a line end where
-  // there is one.
-  function* kawalkiTekstu(tekst) {
+  // The pieces less their first `ile` characters and the rest of the line
+  // those end in, where that rest is short (kResztaLinii) and a line starts
+  // after it (or, with dalej, the pieces end there); else less one
+  // character more, after the mark of a cut line, so that a long line
+  // shows its end. Also how many characters fewer they hold.
+  function przytnij(czesci, ile, dalej) {
+    const razem = czesci.reduce((suma, [tekst]) => suma + tekst.length, 0);
+    let ciecie = -1;
+    for (let i = 0, od = 0; i < czesci.length && ciecie < 0; od += czesci[i++][0].length) {
+      const tekst = czesci[i][0];
+      if (od + tekst.length < ile) continue;
+      const linia = tekst.indexOf("\n", Math.max(0, ile - 1 - od));
+      if (linia >= 0) ciecie = od + linia + 1;
+    }
+    const wiersz_ = ciecie >= 0 && ciecie - ile <= kResztaLinii && (ciecie < razem || dalej);
+    const do_ = wiersz_ ? ciecie : Math.min(ile + 1, razem);
+    const zostaja = wiersz_ ? [] : [[kUciete, "pominiete"]];
+    for (let i = 0, od = 0; i < czesci.length; od += czesci[i++][0].length) {
+      const [tekst, klasa] = czesci[i];
+      if (od + tekst.length <= do_) continue;
+      zostaja.push([od >= do_ ? tekst : tekst.slice(do_ - od), klasa]);
+    }
+    return { czesci: zostaja, mniej: do_ - (wiersz_ ? 0 : kUciete.length) };
+  }
+
+  function nowyBlok() {
+    const blok = { wezel: document.createElement("span"), czesci: [], dlugosc: 0, konczyWiersz: true };
+    ekran.bloki.push(blok);
+    ekran.wezel.append(blok.wezel);
+    return blok;
+  }
+
+  function wezelCzesci(tekst, klasa) {
+    if (!klasa) return document.createTextNode(tekst);
+    const wezel = document.createElement("span");
+    wezel.className = klasa;
+    wezel.textContent = tekst;
+    return wezel;
+  }
+
+  // Appends text to the blocks, in pieces of about kBlok characters cut
+  // after a line end where there is one; a full block that ends a line
+  // takes no more.
+  function doBlokow(tekst, klasa) {
     for (let od = 0; od < tekst.length;) {
       let do_ = Math.min(od + kBlok, tekst.length);
       if (do_ < tekst.length) {
         const linia = tekst.lastIndexOf("\n", do_ - 1);
         if (linia >= od) do_ = linia + 1;
       }
-      yield tekst.slice(od, do_);
+      const kawalek = tekst.slice(od, do_);
+      let blok = ekran.bloki[ekran.bloki.length - 1];
+      if (!blok || (blok.dlugosc >= kBlok && blok.konczyWiersz)) blok = nowyBlok();
+      blok.czesci.push([kawalek, klasa]);
+      blok.wezel.append(wezelCzesci(kawalek, klasa));
+      blok.dlugosc += kawalek.length;
+      blok.konczyWiersz = kawalek.endsWith("\n");
       od = do_;
     }
   }
 
-  // Appends a piece to the last block, or to a new one once the last is
-  // full and ends a line.
-  function doBloku(kawalek, klasa) {
-    if (!otwarty || (otwarty.dlugosc >= kBlok && otwarty.konczyWiersz)) {
-      otwarty = document.createElement("div");
-      otwarty.dlugosc = 0;
-      ekran.append(otwarty);
-    }
-    if (klasa) {
-      const wezel = document.createElement("span");
-      wezel.className = klasa;
-      wezel.textContent = kawalek;
-      otwarty.append(wezel);
-    } else {
-      otwarty.append(kawalek);
-    }
-    otwarty.dlugosc += kawalek.length;
-    otwarty.konczyWiersz = kawalek.endsWith("\n");
-  }
-
-  // Moves what is pending onto the screen, within the scrollback; what
-  // would be dropped at once is never drawn.
+  // Moves what is pending onto the screen, which then holds the last
+  // kPrzewijanie characters to within a short line; what would go at once
+  // is never drawn.
   function wypiszZalegle() {
-    if (zalegle.length === 0) return;
-    let kawalki = zalegle;
-    let dlugosc = zalegleDlugosc;
-    zalegle = [];
-    zalegleDlugosc = 0;
-    let ucieto = false;
-    while (dlugosc - kawalki[0][0].length >= kPrzewijanie) {
-      dlugosc -= kawalki.shift()[0].length;
+    ekran.narysowane = performance.now();
+    if (ekran.zalegle.length === 0) return;
+    let czesci = ekran.zalegle;
+    let dlugosc = ekran.zalegleDlugosc;
+    let ucieto = ekran.zastap;
+    ekran.zalegle = [];
+    ekran.zalegleDlugosc = 0;
+    ekran.zastap = false;
+    if (ucieto || dlugosc > kPrzewijanie) {
+      for (const blok of ekran.bloki) blok.wezel.remove();
+      ekran.bloki = [];
+      ekran.dlugosc = 0;
+      if (dlugosc > kPrzewijanie) {
+        const przyciete = przytnij(czesci, dlugosc - kPrzewijanie, false);
+        czesci = przyciete.czesci;
+        dlugosc -= przyciete.mniej;
+      }
       ucieto = true;
     }
-    if (dlugosc > kPrzewijanie) {
-      const [tekst, klasa] = kawalki[0];
-      const linia = tekst.indexOf("\n", dlugosc - kPrzewijanie);
-      const od = linia < 0 ? tekst.length : linia + 1;
-      kawalki = [[tekst.slice(od), klasa], ...kawalki.slice(1)];
-      dlugosc -= od;
+    for (const [tekst, klasa] of czesci) doBlokow(tekst, klasa);
+    ekran.dlugosc += dlugosc;
+    while (ekran.dlugosc - ekran.bloki[0].dlugosc >= kPrzewijanie) {
+      const najstarszy = ekran.bloki.shift();
+      ekran.dlugosc -= najstarszy.dlugosc;
+      najstarszy.wezel.remove();
       ucieto = true;
     }
-    if (ucieto) {
-      while (ekran.lastChild && ekran.lastChild !== notka) ekran.lastChild.remove();
-      otwarty = null;
-      naEkranie = 0;
-    }
-    for (const [tekst, klasa] of kawalki) {
-      for (const kawalek of kawalkiTekstu(tekst)) doBloku(kawalek, klasa);
-    }
-    naEkranie += dlugosc;
-    const najstarszy = () => (notka ? notka.nextSibling : ekran.firstChild);
-    while (naEkranie > kPrzewijanie && najstarszy() !== otwarty) {
-      naEkranie -= najstarszy().dlugosc;
-      najstarszy().remove();
+    if (ekran.dlugosc > kPrzewijanie) {
+      const blok = ekran.bloki[0];
+      const przyciete = przytnij(blok.czesci, ekran.dlugosc - kPrzewijanie, ekran.bloki.length > 1);
+      blok.czesci = przyciete.czesci;
+      blok.dlugosc -= przyciete.mniej;
+      ekran.dlugosc -= przyciete.mniej;
+      blok.wezel.replaceChildren(...blok.czesci.map(([tekst, klasa]) => wezelCzesci(tekst, klasa)));
       ucieto = true;
     }
-    if (ucieto && !notka) {
-      notka = document.createElement("div");
-      notka.className = "pominiete";
-      notka.textContent = "[Starsze wiersze usunięto z ekranu; program dostał i zapisał wszystkie.]\n";
-      ekran.prepend(notka);
+    if (ucieto && !ekran.notka) {
+      ekran.notka = wezelCzesci(kNotka, "pominiete");
+      ekran.wezel.prepend(ekran.notka);
     }
   }
 
   function przewinNaKoniec() {
-    if (!naKoncu) return;
-    ekran.scrollTop = ekran.scrollHeight;
-    ustawione = ekran.scrollTop;
+    if (!ekran.naKoncu) return;
+    ekran.wezel.scrollTop = ekran.wezel.scrollHeight;
+    ekran.ustawione = ekran.wezel.scrollTop;
   }
 
-  // The screen is laid out and scrolled at most once a frame; a timer
-  // carries a batch on where a hidden tab runs no frames.
+  // The screen is laid out and scrolled at most once a frame, and the
+  // program, if it waits for the frame, reads on after it; a timer carries a
+  // batch on where a hidden tab runs no frames.
   function planujRamke() {
-    if (ramkaPlanowana) return;
-    ramkaPlanowana = true;
+    if (ekran.ramka) return;
+    ekran.ramka = true;
     const zegar = setTimeout(ramka, 100);
     requestAnimationFrame(() => {
       clearTimeout(zegar);
@@ -145,86 +200,103 @@
   }
 
   function ramka() {
-    if (!ramkaPlanowana) return;
-    ramkaPlanowana = false;
-    wypiszZalegle();
-    przewinNaKoniec();
-    if (bieg) {
-      bieg.czytalWRamce = false;
-      odpowiedzNaOdczyt(bieg);
+    if (!ekran.ramka) return;
+    ekran.ramka = false;
+    const wsadowo = bieg !== null && bieg.kolejka.length > 0;
+    if (!wsadowo || performance.now() - ekran.narysowane >= kOdstepRysowania) {
+      wypiszZalegle();
+      przewinNaKoniec();
+    } else {
+      planujRamke();
     }
+    pokazPrzerwij();
+    if (bieg) wznow(bieg);
   }
 
   // A scroll of the user's own: away from the end it stops new output from
   // pulling the screen down, back at the end it lets it again.
-  ekran.addEventListener("scroll", () => {
-    if (ekran.scrollTop === ustawione) return;
-    naKoncu = ekran.scrollTop + ekran.clientHeight >= ekran.scrollHeight - 4;
+  ekran.wezel.addEventListener("scroll", () => {
+    if (ekran.wezel.scrollTop === ekran.ustawione) return;
+    const w = ekran.wezel;
+    ekran.naKoncu = w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
   });
   // A window that shrinks (a phone's keyboard, a rotation) or the controls
   // that appear at the end keep the end of the screen in view.
-  new ResizeObserver(przewinNaKoniec).observe(ekran);
+  new ResizeObserver(przewinNaKoniec).observe(ekran.wezel);
+  // A click that selects nothing goes on to the input line, as at a
+  // terminal, where the keys typed next belong.
+  ekran.wezel.addEventListener("click", () => {
+    if (getSelection().isCollapsed && !odpowiedz.disabled) odpowiedz.focus({ preventScroll: true });
+  });
 
-  // ---- The program's standard input -------------------------------------
+  // ---- The history of lines sent, as a shell keeps it -------------------
 
-  // Answers the program's pending read, if any, from the queue: up to the
-  // bytes it asked for, one read a frame, so that the page draws and its
-  // buttons answer during a batch; nothing (the end of input) once the
-  // input has ended; or else it waits until more is sent.
-  function odpowiedzNaOdczyt(b) {
-    if (!b.odczyt) return;
-    const { ile, oddaj } = b.odczyt;
-    if (b.kolejka.length > 0) {
-      if (b.czytalWRamce) {
-        planujRamke();
-        return;
-      }
-      b.czytalWRamce = true;
-      planujRamke();
-      const kawalek = b.kolejka[0];
-      if (kawalek.length <= ile) {
-        b.kolejka.shift();
-        oddaj(kawalek);
-      } else {
-        b.kolejka[0] = kawalek.subarray(ile);
-        oddaj(kawalek.subarray(0, ile));
-      }
-    } else if (b.wejscieZamkniete) {
-      oddaj(pusty);
-    } else {
-      // The program waits for the user, with all it wrote on the screen.
-      wypiszZalegle();
-      opiszPytanie(b);
-      return;
+  // One for the page, across the program's runs.
+  function nowaHistoria() {
+    return {
+      linie: [], // the last kHistoria lines sent, oldest first
+      gdzie: 0, // the line the input line shows; linie.length for the draft
+      szkic: "", // the line being written, kept while Up and Down walk
+    };
+  }
+  const historia = nowaHistoria();
+
+  // Keeps the non-empty lines of a text sent, the last kHistoria of them.
+  function doHistorii(tekst) {
+    const nowe = [];
+    for (let do_ = tekst.endsWith("\n") ? tekst.length - 1 : tekst.length;
+      do_ >= 0 && nowe.length < kHistoria;) {
+      const od = do_ === 0 ? 0 : tekst.lastIndexOf("\n", do_ - 1) + 1;
+      if (od < do_) nowe.push(tekst.slice(od, do_));
+      do_ = od - 1;
     }
-    b.odczyt = null;
+    historia.linie.push(...nowe.reverse());
+    historia.linie.splice(0, historia.linie.length - kHistoria);
+    historia.gdzie = historia.linie.length;
   }
 
-  // The input line's description: the last line of the program's that asks
-  // something (ends with a colon), else its last line.
-  function opiszPytanie(b) {
-    const linie = b.ogon.split("\n").filter((l) => l.trim());
-    const pyta = linie.filter((l) => l.trimEnd().endsWith(":"));
-    const ostatnie = pyta.length ? pyta[pyta.length - 1] : linie[linie.length - 1];
-    pytanie.textContent = ostatnie ? `Program pyta: ${ostatnie.trim()}` : "";
+  function zHistorii(krok) {
+    const gdzie = historia.gdzie + krok;
+    if (gdzie < 0 || gdzie > historia.linie.length) return;
+    if (historia.gdzie === historia.linie.length) historia.szkic = odpowiedz.value;
+    historia.gdzie = gdzie;
+    odpowiedz.value = gdzie === historia.linie.length ? historia.szkic : historia.linie[gdzie];
+    odpowiedz.setSelectionRange(odpowiedz.value.length, odpowiedz.value.length);
   }
 
-  // Bytes for the program's standard input.
-  function podaj(bajty) {
-    if (!bieg || bieg.wejscieZamkniete || bajty.length === 0) return;
-    bieg.kolejka.push(bajty);
-    odpowiedzNaOdczyt(bieg);
+  // ---- A run of the program and its standard input ----------------------
+
+  // Listeners that a driving script gave (window.rzymskieCyfry.sluchacze,
+  // set before this script runs, or sluchaj() below): each gets every
+  // run's start, writes, reads and end.
+  const sluchacze = window.rzymskieCyfry?.sluchacze ?? [];
+  function powiadom(zdarzenie) {
+    for (const sluchacz of sluchacze) sluchacz(zdarzenie);
   }
 
-  // Ends the program's standard input: its next read, once the queue is
-  // empty, finds the end of input.
-  function zamknijWejscie() {
-    if (!bieg || bieg.wejscieZamkniete) return;
-    bieg.wejscieZamkniete = true;
-    odpowiedz.disabled = true;
-    koniec.disabled = true;
-    odpowiedzNaOdczyt(bieg);
+  function nowyBieg() {
+    return {
+      kolejka: [], // sent and not yet read: {tekst or bajty, od, echoKonca}
+      wejscieZamkniete: false, // the input ends once the queue is read
+      wznowienie: null, // ends the program's wait, while it waits
+      doKiedy: 0, // the time (performance.now) until which it reads on
+      status: null, // how it ended; null while it runs
+      dekodery: [null, new TextDecoder(), new TextDecoder()], // its output and errors
+    };
   }
+  let bieg = null;
+
+  const liczbaWierszy = (wpis) => {
+    const dane = wpis.bajty ?? wpis.tekst;
+    const znak = wpis.bajty ? 10 : "\n";
+    let n = 0;
+    let od = wpis.od;
+    for (let i = dane.indexOf(znak, od); i >= 0; i = dane.indexOf(znak, od)) {
+      n++;
+      od = i + 1;
+    }
+    return n + (od < dane.length ? 1 : 0);
+  };
 
   const wierszy = (n) => {
     const jednosci = n % 10;
@@ -233,52 +305,176 @@
     return jednosci >= 2 && jednosci <= 4 && !nastki ? "wiersze" : "wierszy";
   };
 
-  // Text typed or pasted: echoed as a terminal would (echo, if given, is
-  // what the screen shows instead), kept in the history line by line, and
-  // sent as UTF-8. A paste of many lines is announced once, not line by
-  // line in the screen's live region.
-  function wyslij(tekst, echo = tekst) {
-    if (!bieg || bieg.wejscieZamkniete) return;
-    const linie = tekst.split("\n");
-    if (linie.length > 2) {
-      ekran.setAttribute("aria-live", "off");
-      const n = linie.length - 1;
-      ogloszenie.textContent = `Wysłano ${n} ${wierszy(n)}; odpowiedzi są na ekranie.`;
+  // The program's read: one line from the queue, or as much of it as fits
+  // in cel, echoed on the screen as it is read; -1 (wait) with the queue
+  // empty or the frame's time spent, 0 at the end of input.
+  function czytaj(b, cel) {
+    if (b.kolejka.length === 0) return b.wejscieZamkniete ? 0 : -1;
+    if (performance.now() > b.doKiedy) return -1;
+    const wpis = b.kolejka[0];
+    let echo;
+    let ile;
+    if (wpis.bajty) {
+      const koniecLinii = wpis.bajty.indexOf(10, wpis.od);
+      const do_ = koniecLinii < 0 ? wpis.bajty.length : koniecLinii + 1;
+      ile = Math.min(do_ - wpis.od, cel.length);
+      const czesc = wpis.bajty.subarray(wpis.od, wpis.od + ile);
+      cel.set(czesc);
+      echo = new TextDecoder().decode(czesc);
+      wpis.od += ile;
     } else {
-      ekran.setAttribute("aria-live", "polite");
+      const koniecLinii = wpis.tekst.indexOf("\n", wpis.od);
+      const linia = wpis.tekst.slice(wpis.od, koniecLinii < 0 ? wpis.tekst.length : koniecLinii + 1);
+      // A line of ASCII, as requests are, byte by byte: quicker than the
+      // encoder's call.
+      let ascii = linia.length <= cel.length;
+      for (let i = 0; ascii && i < linia.length; i++) {
+        const znak = linia.charCodeAt(i);
+        if (znak < 0x80) cel[i] = znak;
+        else ascii = false;
+      }
+      if (ascii) {
+        ile = linia.length;
+        echo = linia;
+      } else {
+        const { read, written } = koder.encodeInto(linia, cel);
+        ile = written;
+        echo = read < linia.length ? linia.slice(0, read) : linia;
+      }
+      wpis.od += echo.length;
     }
-    for (const linia of linie.slice(-kHistoria)) {
-      if (linia) historia.push(linia);
+    const dlugosc = wpis.bajty ? wpis.bajty.length : wpis.tekst.length;
+    if (wpis.od >= dlugosc) {
+      b.kolejka.shift();
+      if (wpis.echoKonca) echo += "\n";
     }
-    historia.splice(0, historia.length - kHistoria);
-    wHistorii = historia.length;
     naEkran(echo, "wpis");
-    podaj(koder.encode(tekst));
+    if (sluchacze.length) powiadom({ rodzaj: "czytaj", bajty: cel.slice(0, ile) });
+    return ile;
   }
 
-  // ---- The history of lines sent, as a shell keeps it --------------------
-
-  let historia = [];
-  let wHistorii = 0; // historia.length while the line holds a new draft
-  let szkic = "";
-
-  function zHistorii(krok) {
-    const gdzie = wHistorii + krok;
-    if (gdzie < 0 || gdzie > historia.length) return;
-    if (wHistorii === historia.length) szkic = odpowiedz.value;
-    wHistorii = gdzie;
-    odpowiedz.value = gdzie === historia.length ? szkic : historia[gdzie];
-    odpowiedz.setSelectionRange(odpowiedz.value.length, odpowiedz.value.length);
+  // The program's wait, after a read said -1: until the next frame, or
+  // until the user sends something, with all it wrote on the screen.
+  function czekaj(b) {
+    return new Promise((wznowienie) => {
+      b.wznowienie = wznowienie;
+      if (b.kolejka.length === 0 && !b.wejscieZamkniete) {
+        wypiszZalegle();
+        opiszPytanie();
+      }
+      planujRamke();
+    });
   }
 
-  // ---- Start and end -----------------------------------------------------
+  // Ends the program's wait, where it has something to read (or the end of
+  // input), with a frame's time to read in.
+  function wznow(b) {
+    if (!b.wznowienie || (b.kolejka.length === 0 && !b.wejscieZamkniete)) return;
+    const wznowienie = b.wznowienie;
+    b.wznowienie = null;
+    b.doKiedy = performance.now() + kCzasRamki;
+    wznowienie();
+  }
+
+  const czeka = () =>
+    bieg !== null && bieg.wznowienie !== null && bieg.kolejka.length === 0 &&
+    !bieg.wejscieZamkniete;
+
+  // The input line's description: the last line of the program's that asks
+  // something (ends with a colon), else its last line, from the end of the
+  // screen.
+  function opiszPytanie() {
+    let ogon = "";
+    for (let i = ekran.bloki.length - 1; i >= 0 && ogon.length < 512; i--) {
+      const czesci = ekran.bloki[i].czesci;
+      for (let j = czesci.length - 1; j >= 0 && ogon.length < 512; j--) {
+        if (!czesci[j][1]) ogon = czesci[j][0] + ogon;
+      }
+    }
+    const linie = ogon.split("\n").filter((l) => l.trim());
+    const pyta = linie.filter((l) => l.trimEnd().endsWith(":"));
+    const ostatnie = pyta.length ? pyta[pyta.length - 1] : linie[linie.length - 1];
+    pytanie.textContent = ostatnie ? `Program pyta: ${ostatnie.trim()}` : "";
+  }
+
+  // A screen reader hears a text once; it goes after a while, so that a page
+  // without its stylesheet does not keep showing it.
+  let ogloszenieZegar = 0;
+  function oglos(tekst) {
+    ogloszenie.textContent = tekst;
+    clearTimeout(ogloszenieZegar);
+    ogloszenieZegar = setTimeout(() => { ogloszenie.textContent = ""; }, 5000);
+  }
+
+  // For the program's standard input: text typed or pasted (sent as UTF-8),
+  // or bytes; each line shows on the screen when the program reads it. A
+  // paste of many lines is announced once, not line by line in the screen's
+  // live region.
+  function wyslij(wpis) {
+    const b = bieg;
+    if (!b || b.wejscieZamkniete) return;
+    if ((wpis.bajty ?? wpis.tekst).length === 0) return;
+    const n = liczbaWierszy(wpis);
+    if (n > 1) {
+      ekran.wezel.setAttribute("aria-live", "off");
+      oglos(`Wysłano ${n} ${wierszy(n)}; odpowiedzi są na ekranie.`);
+    } else {
+      ekran.wezel.setAttribute("aria-live", "polite");
+    }
+    ekran.naKoncu = true;
+    planujRamke();
+    b.kolejka.push(wpis);
+    pokazPrzerwij();
+    wznow(b);
+  }
+
+  function wyslijTekst(tekst, echoKonca = false) {
+    doHistorii(tekst);
+    wyslij({ tekst, od: 0, echoKonca });
+  }
+
+  // Drops what the program has not read yet, and says so; the program goes
+  // on, waiting for the next line.
+  function przerwij() {
+    const b = bieg;
+    if (!b || b.kolejka.length === 0) return;
+    const n = b.kolejka.reduce((suma, wpis) => suma + liczbaWierszy(wpis), 0);
+    b.kolejka = [];
+    naEkran(`${ekran.konczyWiersz ? "" : "\n"}[Przerwano: pominięto ${n} ${wierszy(n)}.]\n`,
+      "pominiete");
+    oglos(`Przerwano: pominięto ${n} ${wierszy(n)}.`);
+    ekran.naKoncu = true;
+    pokazPrzerwij();
+    if (b.wznowienie && !b.wejscieZamkniete) opiszPytanie();
+  }
+
+  function pokazPrzerwij() {
+    const widac = bieg !== null && bieg.kolejka.length > 0;
+    if (przerwijPrzycisk.hidden !== widac) return;
+    if (!widac && document.activeElement === przerwijPrzycisk) odpowiedz.focus();
+    przerwijPrzycisk.hidden = !widac;
+  }
+
+  // Ends the program's standard input: its next read, once the queue is
+  // read, finds the end of input.
+  function zamknijWejscie() {
+    if (!bieg || bieg.wejscieZamkniete) return;
+    bieg.wejscieZamkniete = true;
+    odpowiedz.disabled = true;
+    koniec.disabled = true;
+    wznow(bieg);
+  }
+
+  // ---- Start and end ----------------------------------------------------
 
   function zakonczony(b, status) {
     if (b !== bieg || b.status !== null) return;
     b.status = status;
     b.wejscieZamkniete = true;
+    b.kolejka = [];
     odpowiedz.disabled = true;
     koniec.disabled = true;
+    pokazPrzerwij();
     wypiszZalegle();
     stan.textContent = status === 0
       ? "Program zakończył działanie."
@@ -286,87 +482,97 @@
     ponownie.hidden = false;
     ponownie.focus();
     planujRamke();
+    if (sluchacze.length) powiadom({ rodzaj: "koniec", status });
   }
 
-  function nieWczytany(powod) {
+  function nieUruchomiony(b, powod) {
+    if (b !== bieg) return;
+    b.status = -1;
     odpowiedz.disabled = true;
     koniec.disabled = true;
-    stan.textContent = `Nie udało się uruchomić programu: ${powod}. ` +
-      "Sprawdź, czy plik rzymskie_cyfry.js leży obok tej strony.";
+    stan.textContent = powod;
     ponownie.hidden = false;
   }
+  const kBrakProgramu = "Nie udało się pobrać programu. Sprawdź połączenie i spróbuj ponownie.";
+  const kZepsutyProgram = "Nie udało się uruchomić programu: jego plik jest uszkodzony " +
+    "(może pobrany w części). Spróbuj ponownie albo pobierz stronę jeszcze raz.";
 
-  // A fresh program: a new instance with its own memory, on a clear screen.
+  // The program's script: loaded once, and again after a load that failed,
+  // so that a new try fetches the file anew. A file that is not there is
+  // told from one that is there but does not run.
+  let proby = 0;
+  function wczytajProgram() {
+    if (typeof RzymskieCyfry === "function") return Promise.resolve();
+    return new Promise((gotowe, blad) => {
+      document.querySelector("script[data-program]")?.remove();
+      const skrypt = document.createElement("script");
+      skrypt.dataset.program = "";
+      skrypt.src = proby++ ? `${kPlikProgramu}?proba=${proby}` : kPlikProgramu;
+      skrypt.onload = () => (typeof RzymskieCyfry === "function" ? gotowe() : blad(kZepsutyProgram));
+      skrypt.onerror = () => blad(kBrakProgramu);
+      document.head.append(skrypt);
+    });
+  }
+
+  // A fresh program, with its own memory and input; the screen keeps the
+  // earlier runs above a line that says the program started again.
   function uruchom() {
-    ekran.textContent = "";
-    otwarty = null;
-    zalegle = [];
-    zalegleDlugosc = 0;
-    naEkranie = 0;
-    notka = null;
-    naKoncu = true;
-    historia = [];
-    wHistorii = 0;
-    szkic = "";
+    if (ekran.dlugosc + ekran.zalegleDlugosc > 0) {
+      naEkran(`${ekran.konczyWiersz ? "" : "\n"}[Program uruchomiony od nowa.]\n`, "pominiete");
+      ekran.naKoncu = true;
+    }
+    const b = nowyBieg();
+    bieg = b;
     stan.textContent = "Wczytywanie programu…";
     pytanie.textContent = "";
-    ogloszenie.textContent = "";
-    ekran.setAttribute("aria-live", "polite");
+    ekran.wezel.setAttribute("aria-live", "polite");
     ponownie.hidden = true;
     odpowiedz.disabled = false;
     koniec.disabled = false;
     odpowiedz.value = "";
-    const b = {
-      kolejka: [], wejscieZamkniete: false, odczyt: null, status: null, czytalWRamce: false,
-      wyjscie: [], bledy: [], ogon: "",
-      dekodery: [null, new TextDecoder(), new TextDecoder()],
-    };
-    bieg = b;
-    if (typeof RzymskieCyfry !== "function") {
-      nieWczytany("brak pliku programu");
-      return;
-    }
-    RzymskieCyfry({
-      czytaj: (ile) => new Promise((oddaj) => {
-        b.odczyt = { ile, oddaj };
-        odpowiedzNaOdczyt(b);
-      }),
-      pisz: (fd, bajty) => {
-        (fd === 2 ? b.bledy : b.wyjscie).push(bajty);
-        if (b !== bieg) return;
-        const tekst = b.dekodery[fd].decode(bajty, { stream: true });
-        b.ogon = (tekst.length >= 512 ? tekst : b.ogon + tekst).slice(-512);
-        naEkran(tekst, fd === 2 ? "blad" : "");
-      },
-      onExit: (status) => zakonczony(b, status),
-      onAbort: (powod) => { if (b === bieg) nieWczytany(String(powod)); },
-      print: () => {},
-      printErr: () => {},
-    }).then((modul) => {
-      if (b === bieg) stan.textContent = "";
-      return modul.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
-    })
+    if (sluchacze.length) powiadom({ rodzaj: "bieg" });
+    wczytajProgram()
+      .then(() => RzymskieCyfry({
+        czytaj: (cel) => czytaj(b, cel),
+        czekaj: () => czekaj(b),
+        pisz: (fd, bajty) => {
+          if (sluchacze.length) powiadom({ rodzaj: "pisz", fd, bajty: bajty.slice() });
+          if (b === bieg) naEkran(b.dekodery[fd].decode(bajty, { stream: true }), fd === 2 ? "blad" : "");
+        },
+        onExit: (status) => zakonczony(b, status),
+        onAbort: () => nieUruchomiony(b, kZepsutyProgram),
+        print: () => {},
+        printErr: () => {},
+      }))
+      .then((modul) => {
+        if (b === bieg) stan.textContent = "";
+        return modul.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
+      })
       .then((status) => zakonczony(b, status))
-      .catch((blad) => { if (b === bieg) nieWczytany(String(blad)); });
+      .catch((powod) => nieUruchomiony(b, typeof powod === "string" ? powod : kZepsutyProgram));
     odpowiedz.focus();
   }
 
+  // ---- The controls -----------------------------------------------------
+
   wiersz.addEventListener("submit", (zdarzenie) => {
     zdarzenie.preventDefault();
-    wyslij(`${odpowiedz.value}\n`);
+    wyslijTekst(`${odpowiedz.value}\n`);
     odpowiedz.value = "";
   });
 
   // Several lines pasted at once are all sent; a last line without its line
   // end stays in the input line, to be finished there.
+  // A large paste is copied no more than it must be.
   odpowiedz.addEventListener("paste", (zdarzenie) => {
-    const wklejone = zdarzenie.clipboardData.getData("text").replace(/\r\n?/g, "\n");
+    let wklejone = zdarzenie.clipboardData.getData("text");
+    if (wklejone.includes("\r")) wklejone = wklejone.replace(/\r\n?/g, "\n");
     if (!wklejone.includes("\n")) return;
     zdarzenie.preventDefault();
-    const { selectionStart: od, selectionEnd: do_ } = odpowiedz;
-    const calosc = odpowiedz.value.slice(0, od) + wklejone + odpowiedz.value.slice(do_);
+    const { selectionStart: od, selectionEnd: do_, value: bylo } = odpowiedz;
+    const calosc = bylo ? bylo.slice(0, od) + wklejone + bylo.slice(do_) : wklejone;
     const ostatni = calosc.lastIndexOf("\n") + 1;
-    wyslij(calosc.slice(0, ostatni));
+    wyslijTekst(ostatni === calosc.length ? calosc : calosc.slice(0, ostatni));
     odpowiedz.value = calosc.slice(ostatni);
   });
 
@@ -374,66 +580,87 @@
   // (the screen still ends the line, as a terminal's next output would
   // start on a line of its own), and then the input ends.
   function koniecWejscia() {
-    if (odpowiedz.value) wyslij(odpowiedz.value, `${odpowiedz.value}\n`);
+    if (odpowiedz.value) wyslijTekst(odpowiedz.value, true);
     odpowiedz.value = "";
     zamknijWejscie();
   }
   koniec.addEventListener("click", koniecWejscia);
+  przerwijPrzycisk.addEventListener("click", przerwij);
   odpowiedz.addEventListener("keydown", (zdarzenie) => {
-    if (zdarzenie.ctrlKey && !zdarzenie.altKey && zdarzenie.key.toLowerCase() === "d") {
+    const klawisz = zdarzenie.key;
+    const sam = !zdarzenie.altKey && !zdarzenie.ctrlKey && !zdarzenie.metaKey;
+    const ctrl = zdarzenie.ctrlKey && !zdarzenie.altKey && !zdarzenie.metaKey;
+    if (ctrl && klawisz.toLowerCase() === "d") {
       zdarzenie.preventDefault();
       koniecWejscia();
-    } else if ((zdarzenie.key === "ArrowUp" || zdarzenie.key === "ArrowDown") &&
-               !zdarzenie.altKey && !zdarzenie.ctrlKey && !zdarzenie.shiftKey) {
+    } else if (ctrl && klawisz.toLowerCase() === "c" && bieg?.kolejka.length &&
+               odpowiedz.selectionStart === odpowiedz.selectionEnd && getSelection().isCollapsed) {
+      // Ctrl-C with nothing selected, as at a terminal; with a selection it
+      // copies, as it always does.
       zdarzenie.preventDefault();
-      zHistorii(zdarzenie.key === "ArrowUp" ? -1 : 1);
+      przerwij();
+    } else if ((klawisz === "ArrowUp" || klawisz === "ArrowDown") && sam && !zdarzenie.shiftKey) {
+      zdarzenie.preventDefault();
+      zHistorii(klawisz === "ArrowUp" ? -1 : 1);
+    } else if ((klawisz === "PageUp" || klawisz === "PageDown") && sam && zdarzenie.shiftKey) {
+      zdarzenie.preventDefault();
+      const strona = ekran.wezel.clientHeight * 0.9;
+      ekran.wezel.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
     }
   });
   ponownie.addEventListener("click", uruchom);
 
-  // The whole transcript the screen keeps, to the clipboard; where the
-  // browser refuses, it is selected, for Ctrl+C.
+  // The whole transcript the screen keeps, to the clipboard, with a word
+  // beside the button for a few seconds; where the browser refuses, it is
+  // selected, for Ctrl+C.
+  let skopiowanoZegar = 0;
   kopiuj.addEventListener("click", async () => {
     wypiszZalegle();
     try {
-      await navigator.clipboard.writeText(ekran.textContent);
-      ogloszenie.textContent = "Skopiowano zapis rozmowy.";
+      await navigator.clipboard.writeText(ekran.wezel.textContent);
+      oglos("Skopiowano zapis rozmowy.");
+      skopiowano.hidden = false;
+      clearTimeout(skopiowanoZegar);
+      skopiowanoZegar = setTimeout(() => { skopiowano.hidden = true; }, 3000);
     } catch {
       const zakres = document.createRange();
-      zakres.selectNodeContents(ekran);
+      zakres.selectNodeContents(ekran.wezel);
       getSelection().removeAllRanges();
       getSelection().addRange(zakres);
-      ogloszenie.textContent = "Zapis rozmowy jest zaznaczony: skopiuj go klawiszami Ctrl+C.";
+      oglos("Zapis rozmowy jest zaznaczony: skopiuj go klawiszami Ctrl+C.");
     }
   });
 
   // For scripts that drive the page, as the tests do: standard input as
-  // bytes (a string of char codes 0 to 255), its end, and what the run has
-  // written and how it ended, in the same form; czeka alone is cheap.
+  // bytes (a string of char codes 0 to 255), its end, how the run stands,
+  // how much the page keeps, and listeners for every byte written and read.
   const bajtyZ = (tekst) => Uint8Array.from(tekst, (znak) => znak.charCodeAt(0));
-  const tekstZ = (kawalki) => {
-    const czesci = [];
-    for (const k of kawalki) {
-      for (let i = 0; i < k.length; i += 8192) {
-        czesci.push(String.fromCharCode(...k.subarray(i, i + 8192)));
-      }
-    }
-    return czesci.join("");
-  };
-  const czeka = () =>
-    bieg.odczyt !== null && bieg.kolejka.length === 0 && !bieg.wejscieZamkniete;
   window.rzymskieCyfry = {
-    podaj: (tekst) => podaj(bajtyZ(tekst)),
+    podaj: (tekst) => wyslij({ bajty: bajtyZ(tekst), od: 0, echoKonca: false }),
     zamknijWejscie,
     czeka,
-    stan: () => ({
-      wyjscie: tekstZ(bieg.wyjscie),
-      bledy: tekstZ(bieg.bledy),
-      status: bieg.status,
-      czeka: czeka(),
+    stan: () => ({ status: bieg.status, czeka: czeka() }),
+    trzyma: () => ({
+      ekran: ekran.dlugosc,
+      notka: ekran.notka ? kNotka.length : 0,
+      zalegle: ekran.zalegleDlugosc,
+      kolejka: bieg.kolejka.reduce((suma, w) => suma + (w.bajty ?? w.tekst).length - w.od, 0),
+      historia: historia.linie.length,
     }),
+    sluchaj: (sluchacz) => sluchacze.push(sluchacz),
   };
 
+  // From a web host (not from disk) the page can be installed and works
+  // offline: its manifest, and a service worker that keeps its files.
+  if (location.protocol !== "file:" && "serviceWorker" in navigator) {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
+  $("bez-skryptu").remove();
   $("terminal").hidden = false;
   uruchom();
 })();
