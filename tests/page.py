@@ -7,8 +7,13 @@
     page.py page PROGRAM.js             from a static host: 320 pixels, the
                                         keyboard alone, pasted lines, no
                                         request leaving the page, a fresh
-                                        program when started again; dark mode
-    page.py missing_program PROGRAM.js  the page without its program says so
+                                        program under the transcript when
+                                        started again, the version in the
+                                        footer; dark mode
+    page.py missing_program PROGRAM.js  the page without its program says so,
+                                        and loads it once it is there
+    page.py broken_page PROGRAM.js      without its script, without its
+                                        stylesheet, with its program cut short
     page.py clean PROGRAM.js            nothing in the console, from disk and
                                         from a static host, and no violation
                                         axe-core finds, fresh, mid-dialogue and
@@ -16,23 +21,42 @@
     page.py batch PROGRAM.js            10,000 pasted requests: answered in
                                         full while the page draws, announced
                                         once, kept on a bounded screen
+    page.py memory PROGRAM.js           300,000 pasted requests: the page
+                                        keeps its screen, history and queue
+                                        alone, a listener gets every byte
+    page.py echo PROGRAM.js             a pasted batch reads as a typed one
+    page.py stop PROGRAM.js             a batch stopped by the button and by
+                                        Ctrl-C, and not by Ctrl-C on a
+                                        selection
+    page.py reflexes PROGRAM.js         a line sent shows the end, a click on
+                                        the screen focuses the input line,
+                                        Shift+PageUp and Shift+PageDown scroll
+    page.py scrollback PROGRAM.js       the last 200,000 characters, to within
+                                        a short line, and a longer line shown
+                                        from a mark
     page.py place PROGRAM.js            the screen's end stays in view at the
                                         end and after a resize, and a user who
                                         scrolled up is left reading
     page.py print PROGRAM.js            printed, the whole transcript and no
-                                        controls
+                                        controls, dark on white in either
+                                        colour scheme
     page.py history PROGRAM.js          Up and Down bring back the lines sent
-    page.py small_screen PROGRAM.js     at 320x200 the input line and the
-                                        screen's end in view, touch targets
+    page.py small_screen PROGRAM.js     at 320x200 the input line, its label,
+                                        the copy button and the screen's end
+                                        in view, touch targets
     page.py no_script PROGRAM.js        without JavaScript the page says so and
                                         shows no control; its metadata
     page.py copy PROGRAM.js             the copy button puts the transcript on
-                                        the clipboard
+                                        the clipboard, and says so
+    page.py offline PROGRAM.js          from a static host, installable and
+                                        working offline; from disk, neither
 
 axe-core comes from npm, pinned by tests/package-lock.json, installed into
 the build folder beside the program (the test page.npm_ci). Expected screens
 are written from the program's texts (dialog_texts.py); the screen shows each
-line sent, as a terminal echoes it, between them.
+line sent, as a terminal echoes it, between them. What the program writes
+and reads comes from a listener that browser.py gives the page before it
+starts; the page itself keeps no copy.
 """
 import base64
 import http.server
@@ -268,18 +292,72 @@ def page(program):
     return failures
 
 
+PAGE_FILES = ("index.html", "strona.js", "strona.css", "rzymskie_cyfry.js")
+
+
+def laid_out(program, folder, leave_out=(), cut_program=False):
+    """The page's files in folder, but those left out, and the program cut
+    to half its size where asked: the page's index.html there."""
+    for name in PAGE_FILES:
+        if name not in leave_out:
+            shutil.copy(pathlib.Path(program).resolve().with_name(name), folder)
+    if cut_program:
+        target = pathlib.Path(folder) / "rzymskie_cyfry.js"
+        target.write_bytes(target.read_bytes()[:target.stat().st_size // 2])
+    return (pathlib.Path(folder) / "index.html").as_uri()
+
+
+def status_text(driver, what):
+    return wait_for(what, lambda: "Nie udało się" in driver.find_element(By.ID, "stan").text
+                    and driver.find_element(By.ID, "stan").text)
+
+
 def missing_program(program):
-    """The page without its program says so, in Polish, on the page."""
+    """The page without its program says so, in Polish, to the person at it,
+    and "Uruchom od nowa" loads the file again once it is there."""
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        for name in ("index.html", "strona.js", "strona.css"):
-            shutil.copy(pathlib.Path(program).resolve().with_name(name), folder)
-        with opened_page((pathlib.Path(folder) / "index.html").as_uri()) as driver:
-            said = wait_for("the page to give up",
-                            lambda: "Nie udało się" in driver.find_element(By.ID, "stan").text
-                            and driver.find_element(By.ID, "stan").text)
+        with opened_page(laid_out(program, folder, leave_out={"rzymskie_cyfry.js"})) as driver:
+            said = status_text(driver, "the page to give up")
+            if "pobrać" not in said or "uszkodzony" in said:
+                failures.append(f"with no program the page says {said!r}")
             if not driver.find_element(By.ID, "odpowiedz").get_attribute("disabled"):
                 failures.append(f"the input line stays open with no program: {said!r}")
+            shutil.copy(pathlib.Path(program).resolve(), folder)
+            driver.find_element(By.ID, "ponownie").click()
+            waiting(driver)
+            if not screen_text(driver).endswith(MENU.decode()):
+                failures.append(f"tried again with the program there: {screen_text(driver)!r}")
+    return failures
+
+
+def broken_page(program):
+    """A page whose script is missing says so in a sentence; one without its
+    stylesheet keeps the screen's line ends and its hidden texts hidden; a
+    program file cut short is told apart from a missing one."""
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
+        with opened_page(laid_out(program, folder, leave_out={"strona.js"})) as driver:
+            text = driver.find_element(By.TAG_NAME, "body").text
+            if "nie wczytał się jej skrypt" not in text:
+                failures.append(f"without its script the page reads {text!r}")
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
+        with opened_page(laid_out(program, folder, leave_out={"strona.css"})) as driver:
+            waiting(driver)
+            type_line(driver, "2")
+            lines = driver.execute_script(
+                "return document.getElementById('ekran').innerText.trim().split('\\n');")
+            if lines[:4] != MENU.decode().splitlines():
+                failures.append(f"without its stylesheet the screen reads {lines[:6]}")
+            shown = [name for name in ("pytanie", "przerwij", "skopiowano")
+                     if driver.find_element(By.ID, name).is_displayed()]
+            if shown:
+                failures.append(f"without its stylesheet the page shows {shown}")
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
+        with opened_page(laid_out(program, folder, cut_program=True)) as driver:
+            said = status_text(driver, "the page to give up on a program cut short")
+            if "uszkodzony" not in said:
+                failures.append(f"with its program cut short the page says {said!r}")
     return failures
 
 
@@ -645,7 +723,28 @@ def print_media(program):
         pages = len(re.findall(rb"/Type\s*/Page\b", pdf))
         if pages < 2:
             failures.append(f"59 requests print on {pages} page(s)")
+    # Printed in the dark scheme, still dark text on white.
+    with opened_page(page_url(program), dark=True) as driver:
+        waiting(driver)
+        type_line(driver, "2 14")
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        colours = driver.execute_script(
+            "const c = (s, p) => getComputedStyle(document.querySelector(s))[p];"
+            " return [c('body', 'backgroundColor'), c('#ekran', 'color'), c('#ekran .wpis', 'color'),"
+            "   c('footer', 'color')];")
+        background = luminance(colours[0])
+        for what, colour in zip(("the screen's text", "a line sent", "the footer"), colours[1:]):
+            ratio = (max(background, luminance(colour)) + 0.05) / (min(background, luminance(colour)) + 0.05)
+            if background < 0.9 or ratio < 7:
+                failures.append(f"printed in the dark scheme, {what} is {colour} on {colours[0]}")
     return failures
+
+
+def luminance(colour):
+    """The relative luminance of a CSS rgb() or rgba() colour (WCAG)."""
+    red, green, blue = (int(c) / 255 for c in re.findall(r"[\d.]+", colour)[:3])
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in (red, green, blue)]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
 
 
 def history(program):
@@ -698,6 +797,16 @@ def small_screen(program):
             failures.append("at 320x200 the end of the screen is out of view")
         if got["small"]:
             failures.append(f"controls under 44 pixels: {got['small']}")
+        # A label to see, and "Kopiuj zapis" on the input line's row.
+        place = driver.execute_script(
+            "const rect = (s) => document.querySelector(s).getBoundingClientRect();"
+            " const label = rect('label[for=odpowiedz]'), line = rect('#odpowiedz'),"
+            "   copy = rect('#kopiuj');"
+            " return {label: label.height >= 8 && label.width >= 40 && label.top >= 0,"
+            "   row: copy.top < line.bottom && copy.bottom > line.top};")
+        if not place["label"] or not place["row"]:
+            failures.append(f"at 320x200 the label shows: {place['label']},"
+                            f" Kopiuj zapis beside the input line: {place['row']}")
         if driver.find_element(By.ID, "odpowiedz").get_dom_attribute("autocorrect") != "off":
             failures.append("the input line allows autocorrection")
     return failures
@@ -750,6 +859,50 @@ def copy(program):
             "navigator.clipboard.readText().then(arguments[arguments.length - 1]);")
         if copied != MENU.decode() + "1 XIV\n" + (NUMERAL_PROMPT + result(b"14") + MENU).decode():
             failures.append(f"the clipboard holds {copied!r}")
+        # A word to see beside the button, for a few seconds.
+        if not driver.find_element(By.ID, "skopiowano").is_displayed():
+            failures.append("the copy shows no confirmation")
+        wait_for("the confirmation to go",
+                 lambda: not driver.find_element(By.ID, "skopiowano").is_displayed(), 6)
+    return failures
+
+
+def offline(program):
+    """From a static host on loopback the page can be installed (its
+    manifest) and keeps its files (its service worker): with the network
+    off, a reload opens the page from them, and the program answers. From
+    disk there is neither."""
+    failures = []
+    with (StaticHost(pathlib.Path(program).resolve().parent) as host,
+          opened_page(host.url + "index.html") as driver):
+        waiting(driver)
+        wait_for("the service worker to take the page",
+                 lambda: driver.execute_script("return navigator.serviceWorker.controller !== null;"))
+        linked = driver.execute_script("return document.querySelector('link[rel=manifest]')?.href;")
+        if linked != host.url + "manifest.webmanifest":
+            failures.append(f"the page links the manifest {linked!r}")
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        asked = len(host.paths)
+        driver.refresh()
+        waiting(driver)
+        type_line(driver, "2 14")
+        if not screen_text(driver).endswith("2 14\n" + (NUMBER_PROMPT + result(b"XIV") + MENU).decode()):
+            failures.append(f"offline the page answers {screen_text(driver)[-200:]!r}")
+        if host.paths[asked:]:
+            failures.append(f"offline the page asked the host for {host.paths[asked:]}")
+    manifest = json.loads(pathlib.Path(program).resolve().with_name("manifest.webmanifest").read_text())
+    wanted = {"name", "icons", "start_url", "display", "theme_color", "background_color"}
+    if not wanted <= set(manifest) or manifest["display"] != "standalone":
+        failures.append(f"the manifest gives {sorted(manifest)}, display {manifest.get('display')!r}")
+    with opened_page(page_url(program)) as driver:
+        waiting(driver)
+        there = driver.execute_script(
+            "return [document.querySelector('link[rel=manifest]') !== null,"
+            " navigator.serviceWorker?.controller ?? null];")
+        if there != [False, None]:
+            failures.append(f"from disk the page has a manifest and a worker: {there}")
     return failures
 
 
@@ -757,10 +910,11 @@ def page_url(program):
     return pathlib.Path(program).resolve().with_name("index.html").as_uri()
 
 
-TESTS = {"typed": typed, "page": page, "missing_program": missing_program, "clean": clean,
+TESTS = {"typed": typed, "page": page, "missing_program": missing_program,
+         "broken_page": broken_page, "clean": clean,
          "batch": batch, "memory": memory, "echo": echo, "stop": stop, "reflexes": reflexes,
          "scrollback": scrollback, "place": place, "print": print_media, "history": history,
-         "small_screen": small_screen, "no_script": no_script, "copy": copy}
+         "small_screen": small_screen, "no_script": no_script, "copy": copy, "offline": offline}
 
 
 def main():
