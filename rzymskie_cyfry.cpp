@@ -267,9 +267,8 @@ int CzekajNaWejscie() { return 0; }
 // The page's input, read as a non-blocking descriptor is: up to ile bytes
 // of a line that the page holds for the program, taken at once; -1 while it
 // holds none, or while it wants to draw, and 0 once it has ended the input.
-EM_JS(int, CzytajZeStrony, (char* dokad, int ile), {
-  return Module["czytaj"](HEAPU8.subarray(dokad, dokad + ile));
-});
+EM_JS(int, CzytajZeStrony, (char* dokad, int ile),
+      { return Module["czytaj"](HEAPU8.subarray(dokad, dokad + ile)); });
 // Waits (ASYNCIFY unwinds the C++ stack meanwhile) until the page has
 // something for the program to read, or has ended the input.
 EM_ASYNC_JS(void, CzekajNaStrone, (), { await Module["czekaj"](); });
