@@ -35,6 +35,8 @@
   const kCzasRamki = 12;
   const kOdstepRysowania = 200;
   const kPlikProgramu = "rzymskie_cyfry.js";
+  // The program's run (nowyBieg, below), from the first start on.
+  let bieg = null;
 
   // ---- The screen -------------------------------------------------------
 
@@ -274,6 +276,8 @@
     for (const sluchacz of sluchacze) sluchacz(zdarzenie);
   }
 
+  // One run of the program: its standard input and how it ended. A fresh
+  // start makes a new one.
   function nowyBieg() {
     return {
       kolejka: [], // sent and not yet read: {tekst or bajty, od, echoKonca}
@@ -284,7 +288,6 @@
       dekodery: [null, new TextDecoder(), new TextDecoder()], // its output and errors
     };
   }
-  let bieg = null;
 
   const liczbaWierszy = (wpis) => {
     const dane = wpis.bajty ?? wpis.tekst;
