@@ -32,8 +32,8 @@
   // How long the program may read queued lines in a frame, and how often
   // the screen is drawn while it does (a batch's output replaces it whole,
   // which takes longer to lay out than a frame lasts).
-  const kCzasRamki = 12;
-  const kOdstepRysowania = 200;
+  const kCzasRamki = 14;
+  const kOdstepRysowania = 500;
   const kPlikProgramu = "rzymskie_cyfry.js";
   // The program's run (nowyBieg, below), from the first start on.
   let bieg = null;
