@@ -17,6 +17,7 @@
   const ogloszenie = $("ogloszenie");
   const ponownie = $("ponownie");
   const koder = new TextEncoder();
+  const dekoder = new TextDecoder();
 
   // The screen keeps the last kPrzewijanie characters, as a terminal keeps a
   // scrollback, in blocks of whole lines of about kBlok characters: new text
@@ -323,7 +324,7 @@
       ile = Math.min(do_ - wpis.od, cel.length);
       const czesc = wpis.bajty.subarray(wpis.od, wpis.od + ile);
       cel.set(czesc);
-      echo = new TextDecoder().decode(czesc);
+      echo = dekoder.decode(czesc);
       wpis.od += ile;
     } else {
       const koniecLinii = wpis.tekst.indexOf("\n", wpis.od);
