@@ -18,7 +18,9 @@
 #else
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -235,8 +237,8 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
 
 // A block of input, and of output where nothing better is known: the
 // capacity of a pipe, which smaller and larger blocks measured slower
-// (bench/README.md). A read of a socket of messages takes one message, and
-// drops what of it does not fit: a message up to this size arrives whole.
+// (bench/README.md). A read of a socket of messages takes one message: one
+// up to this size arrives whole, and a longer one is a failed read.
 constexpr std::size_t kBlok = std::size_t{1} << 16;
 // The output block where standard output is a pipe that could be enlarged:
 // a quarter of the pipe asked for, which measured as fast as all of it.
@@ -247,8 +249,8 @@ constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
 // where the standard streams stay in text mode (a line feed leaves as CR LF,
 // CR LF reads as a line feed, Ctrl-Z as the end of input), or the web page
 // that hosts the program in a browser, whose input reads as a non-blocking
-// descriptor's. Reads and writes return what the system returns: a count,
-// or -1 with errno set.
+// descriptor's. Reads, writes and the close return what the system
+// returns: a count (0 for the close), or -1 with errno set.
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
 constexpr int kWejscieStd = 0;
 constexpr int kWyjscieStd = 1;
@@ -261,6 +263,7 @@ std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return _write(fd, skad, static_cast<unsigned int>(ile));
 }
+int ZamknijWyjscie() { return _close(kWyjscieStd); }
 // Windows' standard streams are never non-blocking: nothing to wait for.
 int CzekajNaWejscie() { return 0; }
 #else
@@ -287,12 +290,19 @@ std::ptrdiff_t CzytajZSystemu(int /*fd*/, char* dokad, std::size_t ile) {
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return PiszDoStrony(fd, skad, static_cast<int>(ile));
 }
+// The page has taken every byte as it was written: nothing to close.
+int ZamknijWyjscie() { return 0; }
 int CzekajNaWejscie() {
   CzekajNaStrone();
   return 0;
 }
 #endif
 
+// Neither Windows' standard input nor the page is a socket of messages.
+bool JestGniazdem(int /*fd*/) { return false; }
+std::ptrdiff_t CzytajWiadomosc(int fd, char* dokad, std::size_t ile) {
+  return CzytajZSystemu(fd, dokad, ile);
+}
 // Neither Windows' standard output nor the page is ever non-blocking, nor is
 // there a pipe to enlarge.
 int CzekajNaWyjscie() { return 0; }
@@ -307,6 +317,29 @@ std::ptrdiff_t CzytajZSystemu(int fd, char* dokad, std::size_t ile) {
 }
 std::ptrdiff_t PiszDoSystemu(int fd, const char* skad, std::size_t ile) {
   return write(fd, skad, ile);
+}
+// Some systems (NFS, some devices) report a lost write only at the close.
+int ZamknijWyjscie() { return close(kWyjscieStd); }
+
+// True when fd is a socket, which CzytajWiadomosc reads.
+bool JestGniazdem(int fd) {
+  struct stat opis {};
+  return fstat(fd, &opis) == 0 && S_ISSOCK(opis.st_mode);
+}
+// Reads a socket as read does, a message at a time on a socket of messages,
+// where read would drop the end of one longer than ile without a word: that
+// fails with EMSGSIZE instead.
+std::ptrdiff_t CzytajWiadomosc(int fd, char* dokad, std::size_t ile) {
+  iovec miejsce{dokad, ile};
+  msghdr wiadomosc{};
+  wiadomosc.msg_iov = &miejsce;
+  wiadomosc.msg_iovlen = 1;
+  const std::ptrdiff_t przeczytane = recvmsg(fd, &wiadomosc, 0);
+  if (przeczytane >= 0 && (wiadomosc.msg_flags & MSG_TRUNC) != 0) {
+    errno = EMSGSIZE;
+    return -1;
+  }
+  return przeczytane;
 }
 // Waits until fd is ready for zdarzenie (POLLIN or POLLOUT), for descriptors
 // left non-blocking by whoever started the program: 0 then, or the errno of
@@ -367,6 +400,7 @@ struct Wejscie {
   const char* koniec = blok;   // one past the last byte read into blok
   bool skonczone = false;      // the input has ended or failed: final
   int blad = 0;                // errno of the read that failed; 0 if none
+  bool gniazdo = false;        // standard input is a socket (CzytajWiadomosc)
 };
 Wejscie wejscie;
 
@@ -490,7 +524,8 @@ bool DoczytajCzekajac() {
   WyslijWyjscieCzekajac();
   while (true) {
     const std::ptrdiff_t przeczytane =
-        CzytajZSystemu(kWejscieStd, wejscie.blok, kBlok);
+        wejscie.gniazdo ? CzytajWiadomosc(kWejscieStd, wejscie.blok, kBlok)
+                        : CzytajZSystemu(kWejscieStd, wejscie.blok, kBlok);
     if (przeczytane > 0) {
       wejscie.pozycja = wejscie.blok;
       wejscie.koniec = wejscie.blok + przeczytane;
@@ -516,10 +551,12 @@ bool JestBajtCzekajac() {
   return wejscie.pozycja < wejscie.koniec || DoczytajCzekajac();
 }
 
-// Writes what is pending; status 1, with one line on standard error, if
-// standard input failed.
+// Writes what is pending and closes standard output, whose failure is lost
+// output (standard output has taken the menu by then, so EBADF is a loss
+// too); status 1, with one line on standard error, if standard input failed.
 int ZakonczCzekajac() {
   WyslijWyjscieCzekajac();
+  if (ZamknijWyjscie() != 0) BladZapisu(errno);
   if (wejscie.blad != 0) {
     ZglosBlad("blad odczytu ze standardowego wejscia", wejscie.blad);
     return EXIT_FAILURE;
@@ -715,6 +752,7 @@ bool DialogArabskiCzekajac() {
 // and any number but 0, 1 and 2 bring the menu back.
 int main() {
   wyjscie.rozmiar = PrzygotujWyjscie();
+  wejscie.gniazdo = JestGniazdem(kWejscieStd);
   bool dalej = true;
   while (dalej) {
     DopiszCzekajac(kMenu);

@@ -1,6 +1,6 @@
 // The delivery harness: the whole program on one input, under a delivery
 // plan of its own (plans.h), held to the reference dialogue (reference.h) byte
-// for byte. The linker sends the program's read, write and poll here
+// for byte. The linker sends the program's read, write, poll and close here
 // (--wrap), so that the plan chooses how much each call moves, and which
 // calls are interrupted (EINTR), would block (EAGAIN, and then the program
 // must wait in poll, which may fail in turn), take nothing, or fail for
@@ -16,7 +16,8 @@
 //    pipe that is or could be made 256 KiB or more, 64 KiB elsewhere;
 //    where every call moves all it can, no more writes than the reads and
 //    the output's blocks need;
-//  - at the end: the reference's output, status 0 and no standard error;
+//  - at the end: the reference's output, status 0, no standard error and
+//    standard output closed, with no write after;
 //    after a failed read (or its failed poll) that output up to it, then
 //    status 1 and the read error's line; after lost output, a start of the
 //    reference's output, status 1 at once and the write error's line.
@@ -59,6 +60,8 @@ ssize_t __real_write(int fd, const void* skad, size_t ile);
 int __real_poll(pollfd* opisy, nfds_t ile, int czas);
 int __real_fstat(int fd, struct stat* opis);
 int __real_fcntl(int fd, int polecenie, ...);
+int __real_close(int fd);
+int __wrap_close(int fd);
 int __wrap_fstat(int fd, struct stat* opis);
 int __wrap_fcntl(int fd, int polecenie, ...);
 [[noreturn]] void __real_exit(int status);
@@ -100,6 +103,7 @@ struct Stan {
   std::size_t sprawdzone = 0;  // of wyjscie[1], found equal to the reference
   bool czeka[3] = {};          // said EAGAIN, and no poll has waited since
   bool bledy_urwane = false;   // standard error said EAGAIN: the line stops
+  bool zamkniete = false;      // the program has closed standard output
   reference::Przebieg wzor;    // the reference over the whole input
 };
 Stan stan;
@@ -187,6 +191,7 @@ extern "C" ssize_t __wrap_write(int fd, const void* skad, size_t ile) {
   if (stan.czeka[fd])
     Blad("a write again after EAGAIN without waiting in poll");
   if (fd == STDOUT_FILENO) {
+    if (stan.zamkniete) Blad("a write after standard output was closed");
     if (stan.utracone != 0 && !stan.plan.Trwaly(fd).trwaly)
       Blad("a write after the poll for output failed");
     if (ile > stan.blok) Blad("a write larger than the output block");
@@ -266,6 +271,14 @@ extern "C" int __wrap_fcntl(int fd, int polecenie, ...) {
   return stan.rura_pojemnosc;
 }
 
+// Standard output stays open for the harness: the close is only counted.
+extern "C" int __wrap_close(int fd) {
+  if (fd != STDOUT_FILENO) return __real_close(fd);
+  if (stan.zamkniete) Blad("standard output closed twice");
+  stan.zamkniete = true;
+  return 0;
+}
+
 // The program calls exit only when its output is lost.
 extern "C" void __wrap_exit(int status) {
   if (status != EXIT_FAILURE) Blad("exit with a status other than 1");
@@ -338,6 +351,7 @@ int main() {
   ZglosWywolania();
   if (stan.utracone != 0)
     Blad("output was lost, and the program went on to the end");
+  if (!stan.zamkniete) Blad("the run ended without closing standard output");
   // The input stopped early, at the end the plan made or at a failed read:
   // the dialogue of what was read, then status 0, or 1 and the read error's
   // line.

@@ -2,11 +2,13 @@
 // tests/faults.py: the program's reads and writes on standard input, output
 // and error, and its polls of them, go as a delivery plan says (plans.h): its
 // codes in hex in RZYMSKIE_CYFRY_PLAN, and the calls that fail instead in
-// RZYMSKIE_CYFRY_FAIL_AT. At exit the number of reads and writes, and how
-// many of them the plan changed, are appended as a line to the file
-// RZYMSKIE_CYFRY_FAULT_REPORT, so that the driver sees the faults arrive.
-// (No <unistd.h> or <poll.h>: read, write and poll are defined here, with
-// names of their own.)
+// RZYMSKIE_CYFRY_FAIL_AT; the close of standard output fails, once it has
+// closed, with the errno in RZYMSKIE_CYFRY_CLOSE_FAILS, where set. At exit
+// the number of reads and writes, and how many of them the plan changed, are
+// appended as a line to the file RZYMSKIE_CYFRY_FAULT_REPORT, so that the
+// driver sees the faults arrive.
+// (No <unistd.h> or <poll.h>: read, write, close and poll are defined here,
+// with names of their own.)
 #include <dlfcn.h>
 #include <sys/types.h>
 
@@ -90,6 +92,16 @@ extern "C" ssize_t write(int fd, const void* skad, size_t ile) {
   if (fd < 0 || fd > 2) return prawdziwa(fd, skad, ile);
   return WedlugPlanu(
       fd, [&](size_t n) { return prawdziwa(fd, skad, n); }, ile);
+}
+
+extern "C" int close(int fd) {
+  static const auto prawdziwa = Prawdziwa<int (*)(int)>("close");
+  const char* blad = std::getenv("RZYMSKIE_CYFRY_CLOSE_FAILS");
+  const int wynik = prawdziwa(fd);
+  if (fd != 1 || blad == nullptr || std::atoi(blad) == 0) return wynik;
+  ++zmienione;
+  errno = std::atoi(blad);
+  return -1;
 }
 
 // The layout of struct pollfd, whose header would declare poll.

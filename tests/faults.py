@@ -4,8 +4,9 @@
 delivery plan of plans.py, where retried faults must change nothing (the
 same output, status 0, nothing on standard error); a short session failing
 for good at each of its calls in turn, where the program must end with
-status 1 and the one line that says why; and a million requests in short,
-interrupted pieces.
+status 1 and the one line that says why; the same when only the close of
+standard output fails, as NFS reports a lost write; and a million requests
+in short, interrupted pieces.
 
     faults.py --list                   the names of the tests, one a line
     faults.py NAME LIBRARY PROGRAM [ARG...]
@@ -13,6 +14,7 @@ interrupted pieces.
 Under an emulator (RZYMSKIE_CYFRY_EMULATED=1) the library and its settings
 reach the emulated program through qemu-user's QEMU_SET_ENV.
 """
+import errno
 import os
 import subprocess
 import sys
@@ -31,10 +33,12 @@ ROWS = ["arabska_graniczne", "rzymska_poprawne", "rzymska_niepoprawne", "liczba_
 MILLION_PLAN = ["up_to 512", "eintr", "up_to 4096", "eagain", "whole", "eagain_poll_eintr"]
 
 
-def faulty(library, report, steps, fail_at=""):
-    """The environment that preloads the library with that plan."""
+def faulty(library, report, steps, fail_at="", close_fails=0):
+    """The environment that preloads the library with that plan, and with
+    the close of standard output failing with errno close_fails, if any."""
     settings = {"LD_PRELOAD": library, "RZYMSKIE_CYFRY_PLAN": encode(steps).hex(),
-                "RZYMSKIE_CYFRY_FAIL_AT": fail_at, "RZYMSKIE_CYFRY_FAULT_REPORT": report}
+                "RZYMSKIE_CYFRY_FAIL_AT": fail_at, "RZYMSKIE_CYFRY_FAULT_REPORT": report,
+                "RZYMSKIE_CYFRY_CLOSE_FAILS": str(close_fails)}
     if os.environ.get("RZYMSKIE_CYFRY_EMULATED"):
         return dict(os.environ, QEMU_SET_ENV=",".join(f"{k}={v}" for k, v in settings.items()))
     return dict(os.environ, **settings)
@@ -97,6 +101,19 @@ def fails_at_each_call(library, program, report):
     return failures
 
 
+def close_fails(library, program, report):
+    """A whole session written, then the close of standard output fails."""
+    session = MENU + NUMBER_PROMPT + result(b"XIV") + MENU
+    line = LOST_OUTPUT + os.strerror(errno.EIO).encode() + b"\n"
+    done = subprocess.run(program, input=b"2 14 0", capture_output=True, timeout=60,
+                          env=faulty(library, report, [], close_fails=errno.EIO))
+    if (done.returncode, done.stdout, done.stderr) != (1, session, line) or \
+            read_report(report)[1] != 1:
+        return [f"the close fails with EIO: status {done.returncode}, stderr {done.stderr!r},"
+                f" stdout {done.stdout!r}; expected status 1 and {line!r}"]
+    return []
+
+
 def million(library, program, report):
     pairs = list(requests_and_answers(1000000, 1))
     with tempfile.TemporaryFile() as stdin:
@@ -113,7 +130,8 @@ def million(library, program, report):
 
 
 TESTS = {**{name: (lambda n: lambda *a: under_plan(n, *a))(name) for name in PLANS},
-         "fails_at_each_call": fails_at_each_call, "million_requests": million}
+         "fails_at_each_call": fails_at_each_call, "close_fails": close_fails,
+         "million_requests": million}
 
 
 def in_folder(test):

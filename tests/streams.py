@@ -2,8 +2,9 @@
 """Standard streams of other kinds than files, pipes and terminals, on Linux:
 
   - standard input a socket of messages (SOCK_SEQPACKET) holding one message
-    of a whole input block: a read takes one message and drops what of it
-    does not fit, so every request must still be answered;
+    of a whole input block, every request of which must be answered, or one
+    message longer than the block, which a read cannot take whole: a failed
+    read, with status 1 and its line, not a tail dropped without a word;
   - standard error a sealed memory file, whose writes fail with EPERM, as
     the run ends on a failed read (standard input a directory): the program
     must end at once with status 1, not retry the error line.
@@ -11,6 +12,7 @@
     streams.py --list
     streams.py NAME PROGRAM [ARG...]   one of TESTS, below
 """
+import errno
 import fcntl
 import os
 import socket
@@ -19,7 +21,7 @@ import sys
 
 from batch import requests_and_answers
 import driver
-from dialog_texts import MENU, WINDOWS
+from dialog_texts import FAILED_READ, MENU, WINDOWS
 
 TIMEOUT = 30
 # The program's input block, the largest message it is sure to read whole.
@@ -30,6 +32,18 @@ def skip_unless_linux():
     if WINDOWS or not sys.platform.startswith("linux"):
         print("skipped: Linux descriptors (a socket of messages, a sealed memory file)")
         sys.exit(77)
+
+
+def through_seqpacket(program, message):
+    """The program's run on a socket of messages that holds one message."""
+    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    ours.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4 * BLOCK)
+    ours.sendall(message)
+    ours.shutdown(socket.SHUT_WR)
+    done = subprocess.run(program, stdin=theirs, capture_output=True, timeout=TIMEOUT)
+    theirs.close()
+    ours.close()
+    return done
 
 
 def seqpacket_input(program):
@@ -45,13 +59,7 @@ def seqpacket_input(program):
         count += 1
     message += b" " * (BLOCK - len(message) - len(b"0\n")) + b"0\n"
     assert len(message) == BLOCK
-    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
-    ours.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4 * BLOCK)
-    ours.sendall(message)
-    ours.shutdown(socket.SHUT_WR)
-    done = subprocess.run(program, stdin=theirs, capture_output=True, timeout=TIMEOUT)
-    theirs.close()
-    ours.close()
+    done = through_seqpacket(program, message)
     failures = []
     if done.returncode != 0 or done.stderr:
         failures.append(f"a message of {BLOCK} bytes: status {done.returncode},"
@@ -60,6 +68,18 @@ def seqpacket_input(program):
         answered = done.stdout.count(MENU) - 1
         failures.append(f"a message of {BLOCK} bytes with {count} requests: {answered} answered")
     return failures
+
+
+def seqpacket_long_message(program):
+    """One message of 100,000 bytes, 20,000 requests, longer than a block."""
+    skip_unless_linux()
+    done = through_seqpacket(program, b"2 14\n" * 20000)
+    line = FAILED_READ + os.strerror(errno.EMSGSIZE).encode() + b"\n"
+    if (done.returncode, done.stdout, done.stderr) != (1, MENU, line):
+        return [f"a message of 100,000 bytes: status {done.returncode}, stderr {done.stderr!r},"
+                f" {done.stdout.count(MENU) - 1} requests answered; expected status 1,"
+                f" {line!r} and none answered"]
+    return []
 
 
 def stderr_sealed(program):
@@ -89,6 +109,7 @@ def stderr_sealed(program):
 
 TESTS = {
     "seqpacket_input": seqpacket_input,
+    "seqpacket_long_message": seqpacket_long_message,
     "stderr_sealed": stderr_sealed,
 }
 
