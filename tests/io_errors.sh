@@ -22,7 +22,8 @@ expect() {
     cat "$tmp/err"
     fail=1
   fi
-  if [ "$want_lines" -eq 1 ] && ! grep -q "^rzymskie_cyfry: [ -~]*$cr\$" "$tmp/err"; then
+  # A range of bytes in the C locale: elsewhere it follows the collation.
+  if [ "$want_lines" -eq 1 ] && ! LC_ALL=C grep -q "^rzymskie_cyfry: [ -~]*$cr\$" "$tmp/err"; then
     echo "$name: the stderr line is not 'rzymskie_cyfry: ...' in plain ASCII"
     cat "$tmp/err"
     fail=1
