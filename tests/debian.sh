@@ -8,15 +8,26 @@
 # pass the smoke rows; and, as root with autopkgtest installed, the package's
 # own tests (debian/tests) must pass with the package installed in the
 # testbed that RZYMSKIE_CYFRY_TESTBED names, a Debian system in a folder
-# (.ci/release makes one), never on this machine. Given OUT, the package and
-# its .buildinfo are put there first, and it is that copy that autopkgtest
-# installs, as a user would. Needs dpkg-dev, debhelper, lintian, blhc and
-# devscripts (hardening-check), and autopkgtest.
-#   [RZYMSKIE_CYFRY_TESTBED=DIR] tests/debian.sh [OUT]
+# (.ci/release makes one), never on this machine. With RZYMSKIE_CYFRY_BUILDER,
+# as root, both builds are made in that Debian system, as a distribution's
+# build daemon makes them: a clean system with the Build-Depends installed,
+# and a user of no privilege (nobody). Given OUT, the package and its
+# .buildinfo are put there first, and it is that copy that autopkgtest
+# installs, as a user would. Needs dpkg-dev, debhelper (on this machine
+# unless a builder is named), lintian, blhc and devscripts
+# (hardening-check), and autopkgtest.
+#   [RZYMSKIE_CYFRY_BUILDER=DIR] [RZYMSKIE_CYFRY_TESTBED=DIR] tests/debian.sh [OUT]
 source "$(dirname "$0")/driver.sh"
 top=$(dirname "$here")
 
 out=${1:-}
+builder=${RZYMSKIE_CYFRY_BUILDER:-}
+# Where the two builds are made: below /build in the builder's system.
+builds=$tmp
+if [ -n "$builder" ]; then
+  builds=$(mktemp -d "$builder/build/debian.XXXXXX")
+  trap 'rm -rf "$tmp" "$builds"' EXIT
+fi
 
 # build DIR: copies the tree's files (as git sees them, or all but the build
 # folders in an unpacked source tarball) into DIR/src and builds the binary
@@ -24,34 +35,40 @@ out=${1:-}
 build() {
   mkdir -p "$1/src"
   if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+    (cd "$top" && git --no-optional-locks ls-files -z --cached --others --exclude-standard |
       xargs -0 tar -cf - --) | tar -xf - -C "$1/src"
   else
     tar -C "$top" --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$1/src"
   fi
-  (cd "$1/src" && dpkg-buildpackage -us -uc -b) >"$1/build.log" 2>&1 ||
+  if [ -n "$builder" ]; then
+    chown -R nobody:nogroup "$builds"
+    "$top/.ci/in_system" --user "$builder" bash -c \
+      "cd '${1#"$builder"}/src' && dpkg-buildpackage -us -uc -b"
+  else
+    (cd "$1/src" && dpkg-buildpackage -us -uc -b)
+  fi >"$1/build.log" 2>&1 ||
     { tail -40 "$1/build.log"; echo "dpkg-buildpackage failed in $1"; return 1; }
 }
-build "$tmp/a" || exit 1
+build "$builds/a" || exit 1
 # The second in a folder of another path, under another umask.
-(umask 077 && build "$tmp/elsewhere/b") || exit 1
+(umask 077 && build "$builds/elsewhere/b") || exit 1
 
-for deb in "$tmp"/a/*.deb; do
+for deb in "$builds"/a/*.deb; do
   name=$(basename "$deb")
-  cmp "$deb" "$tmp/elsewhere/b/$name" ||
+  cmp "$deb" "$builds/elsewhere/b/$name" ||
     { echo "$name differs between two builds"; fail=1; }
 done
-deb=$(ls "$tmp"/a/rzymskie-cyfry_*.deb)
+deb=$(ls "$builds"/a/rzymskie-cyfry_*.deb)
 if [ -n "$out" ]; then
   # The .buildinfo is the record of the build, for anyone to rebuild from.
-  cp "$deb" "$tmp"/a/rzymskie-cyfry_*.buildinfo "$out/"
+  cp "$deb" "$builds"/a/rzymskie-cyfry_*.buildinfo "$out/"
   deb=$out/$(basename "$deb")
 fi
 
 # Every compile and link in the build log carries the build flags.
-blhc "$tmp/a/build.log" || { echo "blhc finds lines in the build log without the build flags"; fail=1; }
+blhc "$builds/a/build.log" || { echo "blhc finds lines in the build log without the build flags"; fail=1; }
 
-lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$tmp"/a/*.changes ||
+lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$builds"/a/*.changes ||
   { echo "lintian complains"; fail=1; }
 
 dpkg-deb -x "$deb" "$tmp/root" || { echo "dpkg-deb -x failed"; fail=1; }
@@ -79,7 +96,7 @@ if [ "$(id -u)" -ne 0 ] || ! command -v autopkgtest >/dev/null || [ -z "$testbed
 else
   # autopkgtest makes its folders in the testbed under TMPDIR, which names
   # a folder of this machine (a private one, say): the testbed's is /tmp.
-  TMPDIR=/tmp autopkgtest "$deb" "$tmp/a/src" -- chroot "$testbed" >"$tmp/autopkgtest.log" 2>&1 ||
+  TMPDIR=/tmp autopkgtest "$deb" "$builds/a/src" -- chroot "$testbed" >"$tmp/autopkgtest.log" 2>&1 ||
     { tail -30 "$tmp/autopkgtest.log"; echo "autopkgtest failed"; fail=1; }
   grep -m1 -E '^sessions +(PASS|FAIL)' "$tmp/autopkgtest.log"
 fi
