@@ -57,7 +57,7 @@ def readme(args):
 
 # What a Windows user needs to be told, and words that belong to Unix.
 WINDOWS_SAYS = ["Ctrl+Z", "Enter", "cmd.exe", "PowerShell", "%ERRORLEVEL%", "$LASTEXITCODE",
-                "rzymskie_cyfry.exe < prosby.txt > odpowiedzi.txt"]
+                "rzymskie_cyfry.exe < prosby.txt > odpowiedzi.txt", "certutil -hashfile"]
 UNIX = re.compile(r"\bman\b|printf|grep|Ctrl-D|/usr/|\$ ", re.IGNORECASE)
 
 
