@@ -138,17 +138,16 @@ def broken_compiler(source):
 
 def another_users_clone(source):
     """A clone that another user owns keeps its owners: git is only read
-    (here the release stops at a DIR that is not empty, after git)."""
+    (here the release stops at a file that is not committed, after git has
+    looked at every file)."""
     skip_unless_root()
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o755)
         clone = pathlib.Path(folder) / "clone"
         subprocess.run(["git", "clone", "-q", str(source), str(clone)], check=True)
+        (clone / "not_committed").write_text("")
         subprocess.run(["chown", "-R", "nobody:nogroup", str(clone)], check=True)
-        dest = pathlib.Path(folder) / "dir"
-        dest.mkdir()
-        (dest / "held").write_text("")
-        failures = Run(clone, folder, dest).refused(r"is not empty; it holds: held")
+        failures = Run(clone, folder).refused(r"have changes that are not:")
         owned = subprocess.run(["find", str(clone), "!", "-user", "nobody"], capture_output=True,
                                text=True, check=True).stdout.split()
         return failures + [f"{path} is no longer the clone's owner's" for path in owned]
