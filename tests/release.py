@@ -168,6 +168,7 @@ def stopped(source, signal_name, when):
         output = b""
         deadline = time.monotonic() + WHOLE
         sent = None
+        finished = 0
         while time.monotonic() < deadline:
             if sent is None and any(re.search(when, line) for _, line in run.processes()):
                 if signal_name == "INT":
@@ -198,6 +199,8 @@ def stopped(source, signal_name, when):
         except OSError:
             pass
         os.close(terminal)
+        if not finished:
+            _, status = os.waitpid(pid, 0)
         if sent is None:
             return [f"{when} never ran: {stderr_lines(output.decode(errors='replace'))}"]
         print(f"it ended {time.monotonic() - sent:.1f} s after the signal")
