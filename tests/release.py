@@ -176,6 +176,7 @@ def stopped(source, signal_name, when):
                 else:
                     os.kill(pid, getattr(signal, f"SIG{signal_name}"))
                 sent = time.monotonic()
+                said_before = len(output)
                 print(f"SIG{signal_name} sent while {when} runs")
             try:
                 ready, _, _ = select.select([terminal], [], [], 0.2)
@@ -207,7 +208,12 @@ def stopped(source, signal_name, when):
         code = os.waitstatus_to_exitcode(status)
         expected = 128 + getattr(signal, f"SIG{signal_name}")
         text = output.decode(errors="replace").replace("\r", "")
-        return run.said(code, expected, text, rf"^release: stopped by SIG{signal_name}$") + run.left()
+        # After the signal, nothing but that line (and the terminal's ^C).
+        after = [line for line in output[said_before:].decode(errors="replace").replace("^C", "")
+                 .replace("\r", "").splitlines() if line.strip()]
+        noise = [f"after the signal it said {after}"] if len(after) != 1 else []
+        return (run.said(code, expected, text, rf"^release: stopped by SIG{signal_name}$") + noise
+                + run.left())
 
 
 def no_room(source):
