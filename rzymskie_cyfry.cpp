@@ -329,6 +329,7 @@ bool JestGniazdem(int fd) {
 // Reads a socket as read does, a message at a time on a socket of messages,
 // where read would drop the end of one longer than ile without a word: that
 // fails with EMSGSIZE instead.
+// NOLINTNEXTLINE(readability-non-const-parameter): recvmsg writes there
 std::ptrdiff_t CzytajWiadomosc(int fd, char* dokad, std::size_t ile) {
   iovec miejsce{dokad, ile};
   msghdr wiadomosc{};
@@ -556,6 +557,7 @@ bool JestBajtCzekajac() {
 // too); status 1, with one line on standard error, if standard input failed.
 int ZakonczCzekajac() {
   WyslijWyjscieCzekajac();
+  // cppcheck-suppress knownConditionTrueFalse ; the page's close cannot fail
   if (ZamknijWyjscie() != 0) BladZapisu(errno);
   if (wejscie.blad != 0) {
     ZglosBlad("blad odczytu ze standardowego wejscia", wejscie.blad);
