@@ -50,6 +50,15 @@
                                         the clipboard, and says so
     page.py offline PROGRAM.js          from a static host, installable and
                                         working offline; from disk, neither
+    page.py worker_cut_then_repaired PROGRAM.js
+                                        a program cut short is not kept, and
+                                        a repaired host heals the page
+    page.py worker_new_version_old_files PROGRAM.js
+                                        a new version over files 10 days old
+                                        is said, and loads whole when taken
+    page.py worker_changed_file PROGRAM.js
+                                        the same for a file changed under the
+                                        same version
 
 axe-core comes from npm, pinned by tests/package-lock.json, installed into
 the build folder beside the program (the test page.npm_ci). Expected screens
@@ -59,6 +68,7 @@ and reads comes from a listener that browser.py gives the page before it
 starts; the page itself keeps no copy.
 """
 import base64
+import hashlib
 import http.server
 import json
 import os
@@ -213,9 +223,15 @@ class StaticHost:
     def __enter__(self):
         return self
 
+    def stop(self):
+        """The host goes away, as when the network is lost."""
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
     def __exit__(self, *exception):
-        self.server.shutdown()
-        self.server.server_close()
+        self.stop()
 
 
 def page(program):
@@ -869,9 +885,9 @@ def copy(program):
 
 def offline(program):
     """From a static host on loopback the page can be installed (its
-    manifest) and keeps its files (its service worker): with the network
-    off, a reload opens the page from them, and the program answers. From
-    disk there is neither."""
+    manifest) and keeps its files (its service worker): with the host gone,
+    a reload opens the page from them, and the program answers. From disk
+    there is neither."""
     failures = []
     with (StaticHost(pathlib.Path(program).resolve().parent) as host,
           opened_page(host.url + "index.html") as driver):
@@ -881,17 +897,12 @@ def offline(program):
         linked = driver.execute_script("return document.querySelector('link[rel=manifest]')?.href;")
         if linked != host.url + "manifest.webmanifest":
             failures.append(f"the page links the manifest {linked!r}")
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        asked = len(host.paths)
+        host.stop()
         driver.refresh()
         waiting(driver)
         type_line(driver, "2 14")
         if not screen_text(driver).endswith("2 14\n" + (NUMBER_PROMPT + result(b"XIV") + MENU).decode()):
             failures.append(f"offline the page answers {screen_text(driver)[-200:]!r}")
-        if host.paths[asked:]:
-            failures.append(f"offline the page asked the host for {host.paths[asked:]}")
     manifest = json.loads(pathlib.Path(program).resolve().with_name("manifest.webmanifest").read_text())
     wanted = {"name", "icons", "start_url", "display", "theme_color", "background_color"}
     if not wanted <= set(manifest) or manifest["display"] != "standalone":
@@ -906,6 +917,125 @@ def offline(program):
     return failures
 
 
+# Every file of the page, as a host serves them.
+HOSTED_FILES = PAGE_FILES + ("sw.js", "manifest.webmanifest", "ikona.svg")
+DAY = 24 * 3600
+
+
+def hosted(program, folder, age=0):
+    """The page's files in folder, for a host, each dated age seconds ago
+    (as after cp -p or rsync -t of files that old)."""
+    when = time.time() - age
+    for name in HOSTED_FILES:
+        target = pathlib.Path(folder) / name
+        shutil.copy(pathlib.Path(program).resolve().with_name(name), target)
+        os.utime(target, (when, when))
+
+
+def controlled(driver):
+    wait_for("the service worker to take the page",
+             lambda: driver.execute_script("return navigator.serviceWorker.controller !== null;"))
+
+
+def worker_cut_then_repaired(program):
+    """A program file that arrives cut short is not kept: once the host has
+    the whole file again, "Uruchom od nowa" and a reload start the program."""
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
+        hosted(program, folder)
+        whole = pathlib.Path(folder, "rzymskie_cyfry.js").read_bytes()
+        pathlib.Path(folder, "rzymskie_cyfry.js").write_bytes(whole[:len(whole) // 2])
+        with StaticHost(folder) as host, opened_page(host.url + "index.html") as driver:
+            status_text(driver, "the page to find its program broken")
+            # Time for the worker to try to keep the files.
+            time.sleep(1)
+            pathlib.Path(folder, "rzymskie_cyfry.js").write_bytes(whole)
+            driver.find_element(By.ID, "ponownie").click()
+            try:
+                waiting(driver)
+            except AssertionError:
+                failures.append("with the host repaired, \"Uruchom od nowa\" says"
+                                f" {driver.find_element(By.ID, 'stan').text!r}")
+            driver.refresh()
+            try:
+                waiting(driver)
+            except AssertionError:
+                failures.append("with the host repaired, a reload says"
+                                f" {driver.find_element(By.ID, 'stan').text!r}")
+    return failures
+
+
+def updated(program, age, version):
+    """The page from a host whose files are age seconds old; then a new
+    build over them (the stylesheet changed, and the footer's version where
+    version is given), with a new worker as the build makes it. The page
+    that is open says a new version is there and goes on as it was; its
+    button loads the new one, every file of it from the host."""
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
+        hosted(program, folder, age)
+        with StaticHost(folder) as host, opened_page(host.url + "index.html") as driver:
+            waiting(driver)
+            controlled(driver)
+            # The new build: a file changed, and the worker as the build
+            # makes it: with the file's new hash, a cache named anew by the
+            # hashes, and the version, where that changed.
+            files = pathlib.Path(folder)
+            old_css = (files / "strona.css").read_bytes()
+            new_css = old_css + b"\nfooter{outline-offset:7px}\n"
+            (files / "strona.css").write_bytes(new_css)
+            worker = (files / "sw.js").read_text()
+            worker = worker.replace(hashlib.sha256(old_css).hexdigest(),
+                                    hashlib.sha256(new_css).hexdigest())
+            worker = re.sub(r'("rzymskie_cyfry \S+ )[0-9a-f]{16}"',
+                            rf'\g<1>{hashlib.sha256(new_css).hexdigest()[:16]}"', worker)
+            footer = driver.find_element(By.TAG_NAME, "footer").text
+            if version:
+                worker = worker.replace(f'"{footer}', f'"rzymskie_cyfry {version}')
+                page_text = (files / "index.html").read_text()
+                (files / "index.html").write_text(page_text.replace(footer, f"rzymskie_cyfry {version}"))
+            (files / "sw.js").write_text(worker)
+            driver.refresh()
+            waiting(driver)
+            said = "return document.getElementById('nowa-wersja')?.checkVisibility() ?? false;"
+            try:
+                wait_for("the page to say a new version is there", lambda: driver.execute_script(said))
+            except AssertionError as error:
+                # What the user has then, after two reloads.
+                failures.append(str(error))
+                driver.refresh()
+                driver.refresh()
+            else:
+                # Until the user takes it, the page goes on as it was.
+                type_line(driver, "2 14")
+                if not screen_text(driver).endswith(
+                        "2 14\n" + (NUMBER_PROMPT + result(b"XIV") + MENU).decode()):
+                    failures.append("with a new version waiting the page answers"
+                                    f" {screen_text(driver)[-120:]!r}")
+                driver.find_element(By.ID, "wczytaj-nowa").click()
+                wait_for("the new version to load", lambda: not driver.execute_script(said))
+            waiting(driver)
+            offset = driver.execute_script(
+                "return getComputedStyle(document.querySelector('footer')).outlineOffset;")
+            if offset != "7px":
+                failures.append("after the update the page has the old stylesheet")
+            shown = driver.find_element(By.TAG_NAME, "footer").text
+            if version and shown != f"rzymskie_cyfry {version}":
+                failures.append(f"after the update the footer reads {shown!r}")
+    return failures
+
+
+def worker_new_version_old_files(program):
+    """A new version over files whose Last-Modified is 10 days old, which
+    the browser's HTTP cache would take as fresh."""
+    return updated(program, 10 * DAY, "9.9.9")
+
+
+def worker_changed_file(program):
+    """A file changed under the same version."""
+    return updated(program, 0, None)
+
+
 def page_url(program):
     return pathlib.Path(program).resolve().with_name("index.html").as_uri()
 
@@ -914,7 +1044,10 @@ TESTS = {"typed": typed, "page": page, "missing_program": missing_program,
          "broken_page": broken_page, "clean": clean,
          "batch": batch, "memory": memory, "echo": echo, "stop": stop, "reflexes": reflexes,
          "scrollback": scrollback, "place": place, "print": print_media, "history": history,
-         "small_screen": small_screen, "no_script": no_script, "copy": copy, "offline": offline}
+         "small_screen": small_screen, "no_script": no_script, "copy": copy, "offline": offline,
+         "worker_cut_then_repaired": worker_cut_then_repaired,
+         "worker_new_version_old_files": worker_new_version_old_files,
+         "worker_changed_file": worker_changed_file}
 
 
 def main():

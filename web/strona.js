@@ -16,6 +16,8 @@
   const pytanie = $("pytanie");
   const ogloszenie = $("ogloszenie");
   const ponownie = $("ponownie");
+  const nowaWersja = $("nowa-wersja");
+  const wczytajNowa = $("wczytaj-nowa");
   const koder = new TextEncoder();
   const dekoder = new TextDecoder();
 
@@ -491,6 +493,8 @@
 
   function nieUruchomiony(b, powod) {
     if (b !== bieg) return;
+    // A script that loaded but did not start is fetched again next time.
+    window.RzymskieCyfry = undefined;
     b.status = -1;
     odpowiedz.disabled = true;
     koniec.disabled = true;
@@ -501,9 +505,10 @@
   const kZepsutyProgram = "Nie udało się uruchomić programu: jego plik jest uszkodzony " +
     "(może pobrany w części). Spróbuj ponownie albo pobierz stronę jeszcze raz.";
 
-  // The program's script: loaded once, and again after a load that failed,
-  // so that a new try fetches the file anew. A file that is not there is
-  // told from one that is there but does not run.
+  // The program's script: loaded once, and again after a load or a start
+  // that failed (nieUruchomiony forgets the script), so that a new try
+  // fetches the file anew. A file that is not there is told from one that is
+  // there but does not run.
   let proby = 0;
   function wczytajProgram() {
     if (typeof RzymskieCyfry === "function") return Promise.resolve();
@@ -661,7 +666,29 @@
     manifest.rel = "manifest";
     manifest.href = "manifest.webmanifest";
     document.head.append(manifest);
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    // A new version's worker waits until the user takes it: a line says
+    // it is there, and its button lets it take over and loads the page anew.
+    let przeladuj = false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (przeladuj) location.reload();
+    });
+    navigator.serviceWorker.register("sw.js").then((rejestracja) => {
+      const pokazNowa = () => {
+        if (navigator.serviceWorker.controller) nowaWersja.hidden = false;
+      };
+      if (rejestracja.waiting) pokazNowa();
+      rejestracja.addEventListener("updatefound", () => {
+        const nowy = rejestracja.installing;
+        nowy?.addEventListener("statechange", () => {
+          if (nowy.state === "installed") pokazNowa();
+        });
+      });
+      wczytajNowa.addEventListener("click", () => {
+        przeladuj = true;
+        if (rejestracja.waiting) rejestracja.waiting.postMessage("aktywuj");
+        else location.reload();
+      });
+    }).catch(() => {});
   }
 
   $("bez-skryptu").remove();
