@@ -35,8 +35,9 @@
                                         a short line, and a longer line shown
                                         from a mark
     page.py place PROGRAM.js            the screen's end stays in view at the
-                                        end and after a resize, and a user who
-                                        scrolled up is left reading
+                                        end, after a resize and after each of
+                                        20 lines typed at 320x200, and a user
+                                        who scrolled up is left reading
     page.py print PROGRAM.js            printed, the whole transcript and no
                                         controls, dark on white in either
                                         colour scheme
@@ -80,6 +81,8 @@ import tempfile
 import threading
 import time
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -670,11 +673,27 @@ def next_frames(driver):
         " requestAnimationFrame(() => requestAnimationFrame(() => done()));")
 
 
+def wheel(driver, pixels):
+    """The user's mouse wheel over the screen, down by pixels (up if < 0)."""
+    screen = driver.find_element(By.ID, "ekran")
+    ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(screen), 0, pixels).perform()
+
+
 def place(program):
-    """The end of the screen stays in view when the program ends and when
-    the window shrinks; a user who has scrolled up during a batch is not
-    pulled down by its output until back at the end."""
+    """The end of the screen stays in view when the program ends, when the
+    window shrinks, and at 320x200 after each of 20 lines typed at a
+    driver's speed, while the stop button comes and goes; a user who has
+    scrolled up during a batch is not pulled down by its output until back
+    at the end."""
     failures = []
+    with opened_page(page_url(program), width=320, height=200) as driver:
+        waiting(driver)
+        for n in range(1, 21):
+            type_line(driver, f"2 {n}")
+            next_frames(driver)
+            if not at_end(driver):
+                failures.append(f"at 320x200 the end of the screen is out of view after line {n}")
+                break
     lines = "".join(f"2 {n}\n" for n in range(1, 40))
     with opened_page(page_url(program), width=320, height=640) as driver:
         waiting(driver)
@@ -702,13 +721,13 @@ def place(program):
         # Scrolled up to read while a batch runs: its output leaves the
         # reader where they are.
         paste(driver, "2 7\n" * 20000)
-        driver.execute_script("document.getElementById('ekran').scrollTop = 0;")
+        wheel(driver, -10 ** 7)
         waiting(driver)
         next_frames(driver)
         top = driver.execute_script("return document.getElementById('ekran').scrollTop;")
         if top != 0:
             failures.append(f"new output pulled a reader who scrolled up to {top}")
-        driver.execute_script("const e = document.getElementById('ekran'); e.scrollTop = e.scrollHeight;")
+        wheel(driver, 10 ** 7)
         next_frames(driver)
         type_line(driver, "2 8")
         next_frames(driver)

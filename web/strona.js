@@ -56,7 +56,8 @@
       zastap: false, // the pending text replaces the blocks whole
       narysowane: 0, // when (performance.now) the pending text was last drawn
       naKoncu: true, // the end is in view, unless the user scrolled up to read
-      ustawione: -1, // the scrollTop the page set itself last
+      reka: 0, // when (performance.now) the user last moved the screen
+      trzyma: false, // the user holds the screen (a scrollbar dragged, a touch)
       ramka: false, // a frame is asked for
     };
   }
@@ -188,7 +189,6 @@
   function przewinNaKoniec() {
     if (!ekran.naKoncu) return;
     ekran.wezel.scrollTop = ekran.wezel.scrollHeight;
-    ekran.ustawione = ekran.wezel.scrollTop;
   }
 
   // The screen is laid out and scrolled at most once a frame, and the
@@ -219,9 +219,22 @@
   }
 
   // A scroll of the user's own: away from the end it stops new output from
-  // pulling the screen down, back at the end it lets it again.
+  // pulling the screen down, back at the end it lets it again. Only a
+  // scroll that follows the user's hand counts (a wheel, a touch, a drag, a
+  // key, within a second): one that the page causes, by drawing or by a
+  // change of the screen's size, arrives when it will, and says nothing of
+  // where the user reads.
+  const kReka = 1000;
+  const reka = () => { ekran.reka = performance.now(); };
+  for (const rodzaj of ["wheel", "touchmove", "keydown"]) {
+    ekran.wezel.addEventListener(rodzaj, reka, { passive: true });
+  }
+  ekran.wezel.addEventListener("pointerdown", () => { ekran.trzyma = true; reka(); });
+  for (const rodzaj of ["pointerup", "pointercancel"]) {
+    addEventListener(rodzaj, () => { ekran.trzyma = false; reka(); });
+  }
   ekran.wezel.addEventListener("scroll", () => {
-    if (ekran.wezel.scrollTop === ekran.ustawione) return;
+    if (!ekran.trzyma && performance.now() - ekran.reka > kReka) return;
     const w = ekran.wezel;
     ekran.naKoncu = w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
   });
@@ -614,6 +627,7 @@
     } else if ((klawisz === "PageUp" || klawisz === "PageDown") && sam && zdarzenie.shiftKey) {
       zdarzenie.preventDefault();
       const strona = ekran.wezel.clientHeight * 0.9;
+      reka();
       ekran.wezel.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
     }
   });
