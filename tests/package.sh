@@ -5,7 +5,8 @@
 #                                         Polish one (NAME.pl.1) UTF-8; and the
 #                                         rules of man_pages.py
 #   package.sh version VERSION SOURCE     debian/changelog and NEWS begin with
-#                                         VERSION
+#                                         VERSION (NEWS perhaps after what is not
+#                                         yet released since it)
 #   package.sh version_name SOURCE        .ci/version in a scratch clone: a new
 #                                         version is named by itself, a commit
 #                                         that changes project() but not the
@@ -75,7 +76,11 @@ case $1 in
     # later commit puts one of its own on top, naming that commit.
     head -n 1 "$source/debian/changelog" | grep -q -E "^rzymskie-cyfry \($version(\+[0-9]+\.g[0-9a-f]+)?-[0-9]+\) " ||
       { echo "debian/changelog begins with $(head -n 1 "$source/debian/changelog"), not $version"; fail=1; }
-    head -n 1 "$source/NEWS" | grep -q "^rzymskie_cyfry $version " ||
+    # NEWS begins with the version, or with what is not yet released since
+    # it, and then the version.
+    grep -m 2 '^rzymskie_cyfry' "$source/NEWS" | awk -v v="$version" '
+      NR == 1 && $0 == "rzymskie_cyfry, not yet released (since " v ")" {next}
+      {exit !(index($0, "rzymskie_cyfry " v " ") == 1)}' ||
       { echo "NEWS begins with $(head -n 1 "$source/NEWS"), not $version"; fail=1; }
     # The README names the version where it names the release's files.
     grep -q "rzymskie_cyfry-$version.tar.gz" "$source/README.md" &&
