@@ -236,12 +236,13 @@ std::int32_t WartoscKanonicznej(std::string_view tekst) {
 // ---------------------------------------------------------------------------
 
 // A block of input, and of output where nothing better is known: the
-// capacity of a pipe, which smaller and larger blocks measured slower
+// capacity of a pipe; a larger input block measured no faster
 // (bench/README.md). A read of a socket of messages takes one message: one
 // up to this size arrives whole, and a longer one is a failed read.
 constexpr std::size_t kBlok = std::size_t{1} << 16;
 // The output block where standard output is a pipe that could be enlarged:
-// a quarter of the pipe asked for, which measured as fast as all of it.
+// a quarter of the pipe asked for, the block with which each size of pipe
+// was measured (bench/README.md).
 constexpr std::size_t kBlokWielki = std::size_t{1} << 18;
 
 // The system underneath, the one place that differs between platforms:
@@ -408,7 +409,8 @@ Wejscie wejscie;
 // Writes ile bytes to fd, as gnulib's full_write does: an interrupted write
 // is tried again, and nothing else. Returns 0 once all is written, else the
 // errno of the write that stopped it (EAGAIN included), ENOSPC for a write
-// that took nothing, as coreutils counts it; *zapisane says how far it got.
+// that took nothing, as gnulib's full-write.c counts it; *zapisane says how
+// far it got.
 int ZapiszWszystko(int fd, const char* skad, std::size_t ile,
                    std::size_t* zapisane) {
   *zapisane = 0;
@@ -427,8 +429,10 @@ int ZapiszWszystko(int fd, const char* skad, std::size_t ile,
 }
 
 // Writes "rzymskie_cyfry: CO: CAUSE" as one line on standard error, as far
-// as standard error takes it: best effort, never waiting, so that a
-// standard error that fails, or takes nothing, cannot hold the program.
+// as standard error takes it: best effort, never waiting in poll, so that a
+// standard error that fails, would block or takes nothing ends the line at
+// once (a full standard error that blocks holds the program, as it holds
+// any).
 void ZglosBlad(std::string_view co, int blad) {
   constexpr std::string_view kNazwa = "rzymskie_cyfry: ";
   const std::string_view przyczyna = std::strerror(blad);

@@ -14,9 +14,9 @@
 //   0xf6-0xf7  "eagain_poll_fails EPERM"   that follows fails with that
 //   0xf8       "takes_nothing"     moves nothing, from then on: a write takes
 //                                  nothing, a read finds the end of input
-//   0xf9-0xff  "fails E..."        fails for good with EIO, ENOSPC, EISDIR,
-//                                  EBADF, EPIPE, EPERM or EIO, a read as a
-//                                  write
+//   0xf9-0xff  "fails E..."        fails for good, a read as a write: with
+//                                  EIO (0xf9 and 0xff), ENOSPC, EISDIR,
+//                                  EBADF, EPIPE or EPERM
 // A word means the same errno for a read as for a write.
 #ifndef RZYMSKIE_CYFRY_TESTS_PLANS_H_
 #define RZYMSKIE_CYFRY_TESTS_PLANS_H_

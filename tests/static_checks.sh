@@ -21,12 +21,15 @@ case $tool in
       "$build/clang-tidy.log"
     ;;
   cppcheck)
-    # The GoogleTest and Google Benchmark files are left to clang-tidy:
+    # Left to clang-tidy: the GoogleTest and Google Benchmark files
+    # (tests/rzymskie_cyfry_test.cpp, bench/rzymskie_cyfry_bench.cpp), since
     # cppcheck here has no configuration for their macros and reads every
-    # TEST as a syntax error.
+    # TEST as a syntax error; and tests/faults.cpp, whose own layout of
+    # struct pollfd, read through a cast, it takes for unused members.
     cppcheck --enable=warning,style,performance,portability --std=c++17 \
       --language=c++ --inline-suppr --error-exitcode=1 -q -I. -Itests \
-      rzymskie_cyfry.cpp fuzz/*.cpp bench/startup_floor.cpp || fail=1
+      rzymskie_cyfry.cpp fuzz/*.cpp bench/startup_floor.cpp bench/floor.cpp \
+      tests/delivery.cpp tests/padded_text.cpp || fail=1
     ;;
   clang-format)
     clang-format --dry-run --Werror "${units[@]}" "${headers[@]}" || fail=1
