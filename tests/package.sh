@@ -7,6 +7,9 @@
 #   package.sh version VERSION SOURCE     debian/changelog and NEWS begin with
 #                                         VERSION (NEWS perhaps after what is not
 #                                         yet released since it)
+#   package.sh readme_commands SOURCE     the README's two commands, as the
+#                                         release reads them: one builds and
+#                                         starts the program, one runs ctest
 #   package.sh version_name SOURCE        .ci/version in a scratch clone: a new
 #                                         version is named by itself, a commit
 #                                         that changes project() but not the
@@ -86,6 +89,13 @@ case $1 in
     grep -q "rzymskie_cyfry-$version.tar.gz" "$source/README.md" &&
       ! grep -o -E "rzymskie[-_]cyfry[-_][0-9]+\.[0-9]+\.[0-9]+" "$source/README.md" | grep -v -F "$version" ||
       { echo "README.md names a version other than $version"; fail=1; }
+    ;;
+  readme_commands)
+    # The README's two commands, as the release reads them.
+    commands=$(bash "$2/.ci/readme_commands" "$2/README.md") || exit 1
+    [ "$(wc -l <<<"$commands")" -eq 2 ] && sed -n 1p <<<"$commands" | grep -q -- '--target rzymskie_cyfry && ./build/rzymskie_cyfry$' &&
+      sed -n 2p <<<"$commands" | grep -q 'ctest --test-dir build' ||
+      { echo "the README's commands, as the release reads them: $commands"; fail=1; }
     ;;
   version_name)
     source=$2
