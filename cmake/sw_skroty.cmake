@@ -1,16 +1,24 @@
-# Writes the page's service worker WYNIK from SZABLON: the version WERSJA,
-# the SHA-256 of each file of SPRAWDZANE (comma-separated) in KATALOG, as
-# the page serves them, and a name for its cache made of those and of
-# INNE's (files whose bytes the worker takes as they come), so that a
-# change of any file makes another worker.
-#   cmake -DSZABLON=... -DWYNIK=... -DWERSJA=... -DKATALOG=... -DSPRAWDZANE=a,b -DINNE=c
-#         -P sw_skroty.cmake
+# Writes the page and its service worker as the build makes them, from the
+# other files as built in KATALOG: the page (KATALOG/index.html, from STRONA)
+# names its stylesheet and script with their hash (strona.css?v=HASH), so
+# that no cache of a browser's gives an older copy of either; the worker
+# (WYNIK, from SZABLON) gets the version WERSJA, the SHA-256 of each file of
+# SPRAWDZANE (comma-separated) and a name for its cache made of those and
+# of the page's, so that a change of any file makes another worker.
+#   cmake -DSZABLON=... -DWYNIK=... -DSTRONA=... -DWERSJA=... -DKATALOG=...
+#         -DSPRAWDZANE=a,b -P sw_skroty.cmake
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" sprawdzane "${SPRAWDZANE}")
-string(REPLACE "," ";" inne "${INNE}")
+file(READ ${STRONA} strona)
+foreach(plik strona.css strona.js)
+  file(SHA256 ${KATALOG}/${plik} skrot)
+  string(SUBSTRING ${skrot} 0 12 skrot)
+  string(REPLACE "\"${plik}\"" "\"${plik}?v=${skrot}\"" strona "${strona}")
+endforeach()
+file(WRITE ${KATALOG}/index.html "${strona}")
 set(RZYMSKIE_CYFRY_SKROTY "")
 set(wszystkie "")
-foreach(plik IN LISTS sprawdzane inne)
+foreach(plik IN LISTS sprawdzane ITEMS index.html)
   file(SHA256 ${KATALOG}/${plik} skrot)
   string(APPEND wszystkie "${plik} ${skrot}\n")
   if(plik IN_LIST sprawdzane)

@@ -7,19 +7,34 @@ error, with its exit status as this process's own.
 
     browser.py PROGRAM.js
 
-The tests of the page itself, and its benchmarks, use opened_page() from here.
+The tests of the page itself, and its benchmarks, use opened_page() from here,
+in any of the three engines (ENGINES): Chromium through ChromeDriver, Firefox
+through its own WebDriver BiDi (bidi.py), WebKit through WebKitWebDriver and
+MiniBrowser under an X server of its own (Xvfb). Each gives Selenium's
+WebDriver interface; what only some engines can do is behind the functions
+below (console, cdp, resize, paste, wheel), which raise Unsupported, with
+the reason, where an engine cannot.
 """
 import base64
 import contextlib
 import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.keys import Keys
+
+ENGINES = ("chromium", "firefox", "webkit")
+# The page's files, as a host serves them: what a copy of the page holds.
+PAGE_FILES = ("index.html", "strona.js", "strona.css", "rzymskie_cyfry.js", "sw.js",
+              "manifest.webmanifest", "ikona.svg")
 
 TIMEOUT = 60.0  # for a whole run, generous for a loaded machine
 
@@ -47,12 +62,26 @@ window.rzymskieCyfry = {sluchacze: [(event) => {
 """
 
 
+class Unsupported(Exception):
+    """What an engine cannot do, and why: the test is skipped there."""
+
+
 @contextlib.contextmanager
-def opened_page(url, width=1280, height=900, dark=False, record=True):
-    """A headless Chromium with no network of its own, at url, for a with
-    block, after which it is gone with its profile; with record, every byte
-    the program writes and reads is kept for state(). Chromium is found on
-    PATH, or where RZYMSKIE_CYFRY_CHROMIUM says."""
+def opened_page(url, width=1280, height=900, dark=False, record=True, engine="chromium"):
+    """A headless browser of engine with no network of its own, at url, its
+    viewport width x height, for a with block, after which it is gone with
+    its profile; with record, every byte the program writes and reads is
+    kept for state(). Each engine's browser is found on PATH, or where
+    RZYMSKIE_CYFRY_CHROMIUM, RZYMSKIE_CYFRY_FIREFOX or
+    RZYMSKIE_CYFRY_MINIBROWSER says."""
+    if engine == "firefox":
+        with firefox_page(url, width, height, dark, record) as driver:
+            yield driver
+        return
+    if engine == "webkit":
+        with webkit_page(url, width, height, dark, record) as driver:
+            yield driver
+        return
     options = webdriver.ChromeOptions()
     options.binary_location = (os.environ.get("RZYMSKIE_CYFRY_CHROMIUM")
                                or shutil.which("chromium") or shutil.which("chromium-browser"))
@@ -75,6 +104,7 @@ def opened_page(url, width=1280, height=900, dark=False, record=True):
         service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
         options=options)
     driver.profile = profile
+    driver.engine = "chromium"
     try:
         # The window's size is the viewport's, so that 320 means 320 CSS
         # pixels.
@@ -88,6 +118,147 @@ def opened_page(url, width=1280, height=900, dark=False, record=True):
     finally:
         driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def firefox_page(url, width, height, dark, record):
+    import bidi  # python3-websockets, needed only here
+    driver = bidi.Firefox(width, height, RECORDER if record else None, dark)
+    driver.engine = "firefox"
+    try:
+        driver.get(url)
+        yield driver
+    finally:
+        driver.quit()
+
+
+@contextlib.contextmanager
+def x_server():
+    """An X server of this process's own (Xvfb), as DISPLAY, for a with block."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
+                               "-screen", "0", "1600x1200x24"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as display:
+        number = display.readline().strip()
+    if not number:
+        server.kill()
+        raise Unsupported("Xvfb did not start (Debian: xvfb)")
+    try:
+        yield f":{number}"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def webkit_page(url, width, height, dark, record):
+    """WebKit has no way to run a script before the page's own, so a page
+    from disk is opened from a copy in a folder of its own that loads the
+    recorder first; a page from a host, where that cannot be, is not."""
+    if dark:
+        raise Unsupported("WebKitWebDriver cannot ask MiniBrowser for the dark scheme")
+    from selenium.webdriver.webkitgtk.options import Options
+    with contextlib.ExitStack() as stack:
+        if record and url.startswith("file:"):
+            folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_webkit."))
+            source = pathlib.Path(url[len("file://"):]).parent
+            for name in PAGE_FILES:
+                if (source / name).exists():
+                    shutil.copy(source / name, folder)
+            if (source / "index.html").exists():
+                page = pathlib.Path(folder, "index.html")
+                pathlib.Path(folder, "rejestrator.js").write_text(RECORDER)
+                page.write_text(page.read_text().replace(
+                    "<script src=\"strona.js\"", "<script src=\"rejestrator.js\"></script>\n"
+                    "<script src=\"strona.js\"", 1))
+                url = page.as_uri()
+        elif record:
+            raise Unsupported("WebKitWebDriver cannot run a script before a hosted page's own")
+        display = stack.enter_context(x_server())
+        options = Options()
+        options.binary_location = (os.environ.get("RZYMSKIE_CYFRY_MINIBROWSER") or next(
+            (str(p) for p in pathlib.Path("/usr/lib").glob("*/webkit2gtk-4.*/MiniBrowser")), "MiniBrowser"))
+        options.add_argument("--automation")
+        environment = dict(os.environ, DISPLAY=display)
+        saved = os.environ.copy()
+        os.environ.update(environment)
+        try:
+            driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver")
+                                         or "/usr/bin/WebKitWebDriver", options=options)
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        driver.engine = "webkit"
+        try:
+            resize(driver, width, height)
+            driver.get(url)
+            yield driver
+        finally:
+            driver.quit()
+
+
+def console(driver):
+    """What the page logged, as (level, message): WARNING and SEVERE are a
+    warning and an error."""
+    if driver.engine == "chromium":
+        return [(e["level"], e["message"]) for e in driver.get_log("browser")]
+    if driver.engine == "firefox":
+        levels = {"warn": "WARNING", "error": "SEVERE"}
+        return [(levels.get(e["level"], e["level"].upper()), e["message"]) for e in driver.console]
+    raise Unsupported("WebKitWebDriver gives no console log")
+
+
+def cdp(driver, method, params):
+    """A command of Chromium's DevTools protocol."""
+    if driver.engine != "chromium":
+        raise Unsupported(f"{method} is Chromium's DevTools protocol, which {driver.engine} has not")
+    return driver.execute_cdp_cmd(method, params)
+
+
+def resize(driver, width, height):
+    """The viewport width x height, as a phone's keyboard or a rotation
+    changes it."""
+    if driver.engine == "chromium":
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 1,
+                                "mobile": False})
+    elif driver.engine == "firefox":
+        driver.command("browsingContext.setViewport",
+                       {"context": driver.context, "viewport": {"width": width, "height": height}})
+    else:
+        # The window around the viewport, whatever its frame takes.
+        driver.set_window_size(width, height)
+        inner = driver.execute_script("return [innerWidth, innerHeight];")
+        driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        inner = driver.execute_script("return [innerWidth, innerHeight];")
+        if inner != [width, height]:
+            raise Unsupported(f"MiniBrowser's viewport cannot be {width}x{height}: it is"
+                              f" {inner[0]}x{inner[1]}")
+
+
+def paste(driver, element_id, text):
+    """text pasted into the element: a paste event with the text, where the
+    engine takes one made by a script; in Firefox, which gives such an event
+    no data, a real Ctrl+V of text put on the clipboard."""
+    if driver.engine == "firefox":
+        driver.execute_script("return navigator.clipboard.writeText(arguments[0]);", text)
+        driver.find_element("id", element_id).send_keys(Keys.CONTROL, "v")
+        return
+    driver.execute_script(
+        "const data = new DataTransfer(); data.setData('text/plain', arguments[1]);"
+        " document.getElementById(arguments[0]).dispatchEvent(new ClipboardEvent('paste',"
+        " {clipboardData: data, bubbles: true, cancelable: true}));", element_id, text)
+
+
+def wheel(driver, element, pixels):
+    """The user's mouse wheel over the element, down by pixels (up if < 0)."""
+    if driver.engine == "firefox":
+        driver.wheel(element, pixels)
+    else:
+        ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(element), 0,
+                                                pixels).perform()
 
 
 def state(driver):

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The web page as a person uses it, in headless Chromium.
+"""The web page as a person uses it, in each engine (browser.ENGINES): every
+test runs as ENGINE.NAME, and is skipped (status 77, saying why) in an
+engine that cannot drive it.
 
     page.py typed PROGRAM.js            a session typed one line at a time,
                                         the input line describing the last
@@ -81,16 +83,22 @@ import tempfile
 import threading
 import time
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser import opened_page, state, waits
+import browser
+from browser import ENGINES, Unsupported, cdp, opened_page, state, waits
 import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
 
 TIMEOUT = 10.0
+# The engine the test runs in (main sets it from the test's name).
+ENGINE = "chromium"
+
+
+def opened(url, **options):
+    """The page at url in the test's engine (browser.opened_page)."""
+    return opened_page(url, engine=ENGINE, **options)
 # The version's name, as the manual pages' footers give it (set by ctest).
 VERSION = os.environ.get("RZYMSKIE_CYFRY_VERSION_NAME", "")
 
@@ -157,7 +165,7 @@ def typed(program):
     and the end of input (Ctrl-D in the line) ends the program with status
     0, a number left in the line ending its line on the screen."""
     failures = []
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         line = driver.find_element(By.ID, "odpowiedz")
         expected = MENU.decode()
         waiting(driver)
@@ -196,12 +204,18 @@ def typed(program):
 
 def requests_made(driver, url):
     """The URL of every request made from the page's own load on, from
-    Chromium's log (which also holds what the blank tab before it loaded)."""
+    Chromium's log (which also holds what the blank tab before it loaded)
+    or Firefox's network events."""
     urls = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            urls.append(message["params"]["request"]["url"])
+    if driver.engine == "firefox":
+        urls = list(driver.requests)
+    elif driver.engine == "chromium":
+        for entry in driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+    else:
+        raise Unsupported("WebKitWebDriver gives no log of requests")
     return urls[urls.index(url):] if url in urls else urls
 
 
@@ -240,7 +254,7 @@ class StaticHost:
 def page(program):
     failures = []
     with (StaticHost(pathlib.Path(program).resolve().parent) as host,
-          opened_page(host.url + "index.html", width=320, height=640) as driver):
+          opened(host.url + "index.html", width=320, height=640) as driver):
         url = host.url + "index.html"
         waiting(driver)
         footer = driver.find_element(By.TAG_NAME, "footer").text
@@ -298,10 +312,12 @@ def page(program):
             failures.append(f"requests outside the page's folder: {stray}")
         files = {"/", "/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js", "/sw.js",
                  "/manifest.webmanifest", "/ikona.svg"}
-        if not set(host.paths) <= files:
-            failures.append(f"the host was asked for {sorted(set(host.paths) - files)}")
+        # The page asks for its script and stylesheet by their hash.
+        asked = {path.split("?v=")[0] for path in host.paths}
+        if not asked <= files:
+            failures.append(f"the host was asked for {sorted(asked - files)}")
     # Dark mode: the page follows the system's colours.
-    with opened_page(page_url(program), dark=True) as driver:
+    with opened(page_url(program), dark=True) as driver:
         waiting(driver)
         background = driver.execute_script(
             "return getComputedStyle(document.body).backgroundColor;")
@@ -336,7 +352,7 @@ def missing_program(program):
     and "Uruchom od nowa" loads the file again once it is there."""
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        with opened_page(laid_out(program, folder, leave_out={"rzymskie_cyfry.js"})) as driver:
+        with opened(laid_out(program, folder, leave_out={"rzymskie_cyfry.js"})) as driver:
             said = status_text(driver, "the page to give up")
             if "pobrać" not in said or "uszkodzony" in said:
                 failures.append(f"with no program the page says {said!r}")
@@ -356,12 +372,12 @@ def broken_page(program):
     program file cut short is told apart from a missing one."""
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        with opened_page(laid_out(program, folder, leave_out={"strona.js"})) as driver:
+        with opened(laid_out(program, folder, leave_out={"strona.js"})) as driver:
             text = driver.find_element(By.TAG_NAME, "body").text
             if "nie wczytał się jej skrypt" not in text:
                 failures.append(f"without its script the page reads {text!r}")
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        with opened_page(laid_out(program, folder, leave_out={"strona.css"})) as driver:
+        with opened(laid_out(program, folder, leave_out={"strona.css"})) as driver:
             waiting(driver)
             type_line(driver, "2")
             lines = driver.execute_script(
@@ -373,7 +389,7 @@ def broken_page(program):
             if shown:
                 failures.append(f"without its stylesheet the page shows {shown}")
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        with opened_page(laid_out(program, folder, cut_program=True)) as driver:
+        with opened(laid_out(program, folder, cut_program=True)) as driver:
             said = status_text(driver, "the page to give up on a program cut short")
             if "uszkodzony" not in said:
                 failures.append(f"with its program cut short the page says {said!r}")
@@ -382,8 +398,8 @@ def broken_page(program):
 
 def console_entries(driver):
     """What the page logged at the level of a warning or worse."""
-    return [f"{e['level']}: {e['message']}" for e in driver.get_log("browser")
-            if e["level"] in ("WARNING", "SEVERE")]
+    return [f"{level}: {message}" for level, message in browser.console(driver)
+            if level in ("WARNING", "SEVERE")]
 
 
 def axe_violations(driver, program):
@@ -415,7 +431,7 @@ def clean(program):
     failures = []
     with StaticHost(pathlib.Path(program).resolve().parent) as host:
         for url in (page_url(program), host.url + "index.html"):
-            with opened_page(url) as driver:
+            with opened(url) as driver:
                 waiting(driver)
                 stages = [("a fresh page", lambda: None),
                           ("mid-dialogue", lambda: type_line(driver, "2")),
@@ -436,10 +452,7 @@ BATCH = [("2 1994", NUMBER_PROMPT + result(b"MCMXCIV")), ("1 MCMXCIV", NUMERAL_P
 
 
 def paste(driver, text):
-    driver.execute_script(
-        "const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
-        " document.getElementById('odpowiedz').dispatchEvent(new ClipboardEvent('paste',"
-        " {clipboardData: data, bubbles: true, cancelable: true}));", text)
+    browser.paste(driver, "odpowiedz", text)
 
 
 def batch(program):
@@ -452,7 +465,7 @@ def batch(program):
     failures = []
     count = 10000
     requests = [BATCH[i % len(BATCH)] for i in range(count)]
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         # Frames drawn while the program still works on the batch; the end
         # button is clicked at the first of them.
@@ -518,7 +531,7 @@ def memory(program):
     failures = []
     count = 300000
     requests = [BATCH[i % len(BATCH)] for i in range(count)]
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         paste(driver, "".join(request + "\n" for request, _ in requests))
         wait_for("the batch to be answered", lambda: waits(driver), 120)
@@ -546,7 +559,7 @@ def echo(program):
     the program reads exactly the bytes pasted."""
     failures = []
     requests = [BATCH[i % len(BATCH)] for i in range(20)]
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         text = "".join(request + "\n" for request, _ in requests)
         paste(driver, text)
@@ -569,7 +582,7 @@ def stop(program):
     selected in the input line, Ctrl-C copies and stops nothing."""
     failures = []
     count = 200000
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         line = driver.find_element(By.ID, "odpowiedz")
         for how in ("the button", "Ctrl-C"):
@@ -607,7 +620,7 @@ def reflexes(program):
     click on the screen that selects nothing puts the focus in the input
     line, and Shift+PageUp and Shift+PageDown there scroll the screen."""
     failures = []
-    with opened_page(page_url(program), width=390, height=600) as driver:
+    with opened(page_url(program), width=390, height=600) as driver:
         waiting(driver)
         paste(driver, "".join(f"2 {n}\n" for n in range(1, 40)))
         waiting(driver)
@@ -641,7 +654,7 @@ def scrollback(program):
     whole blocks less, and says once that older lines were removed; a line
     longer than that, the newest, still shows, its start cut with a mark."""
     failures = []
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         paste(driver, "".join(f"2 {n % 4999 + 1}\n" for n in range(3000)))
         waiting(driver)
@@ -675,8 +688,7 @@ def next_frames(driver):
 
 def wheel(driver, pixels):
     """The user's mouse wheel over the screen, down by pixels (up if < 0)."""
-    screen = driver.find_element(By.ID, "ekran")
-    ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(screen), 0, pixels).perform()
+    browser.wheel(driver, driver.find_element(By.ID, "ekran"), pixels)
 
 
 def place(program):
@@ -686,7 +698,7 @@ def place(program):
     scrolled up during a batch is not pulled down by its output until back
     at the end."""
     failures = []
-    with opened_page(page_url(program), width=320, height=200) as driver:
+    with opened(page_url(program), width=320, height=200) as driver:
         waiting(driver)
         for n in range(1, 21):
             type_line(driver, f"2 {n}")
@@ -695,7 +707,7 @@ def place(program):
                 failures.append(f"at 320x200 the end of the screen is out of view after line {n}")
                 break
     lines = "".join(f"2 {n}\n" for n in range(1, 40))
-    with opened_page(page_url(program), width=320, height=640) as driver:
+    with opened(page_url(program), width=320, height=640) as driver:
         waiting(driver)
         paste(driver, lines)
         waiting(driver)
@@ -705,9 +717,7 @@ def place(program):
         if not at_end(driver):
             failures.append("at 320x640 the end of the screen is out of view after the end")
         # A phone's keyboard comes up: 390x844 shrinks to 390x450.
-        size = lambda height: driver.execute_cdp_cmd(
-            "Emulation.setDeviceMetricsOverride",
-            {"width": 390, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        size = lambda height: browser.resize(driver, 390, height)
         size(844)
         driver.find_element(By.ID, "ponownie").click()
         waiting(driver)
@@ -740,11 +750,11 @@ def print_media(program):
     """Printed, the page is the whole transcript over as many pages as it
     takes, without the input line and the buttons."""
     failures = []
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         paste(driver, "".join(f"2 {n}\n" for n in range(1, 60)))
         waiting(driver)
-        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        cdp(driver, "Emulation.setEmulatedMedia", {"media": "print"})
         shown = driver.execute_script(
             "const e = document.getElementById('ekran');"
             " return [e.scrollHeight - e.clientHeight,"
@@ -759,10 +769,10 @@ def print_media(program):
         if pages < 2:
             failures.append(f"59 requests print on {pages} page(s)")
     # Printed in the dark scheme, still dark text on white.
-    with opened_page(page_url(program), dark=True) as driver:
+    with opened(page_url(program), dark=True) as driver:
         waiting(driver)
         type_line(driver, "2 14")
-        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        cdp(driver, "Emulation.setEmulatedMedia", {"media": "print"})
         colours = driver.execute_script(
             "const c = (s, p) => getComputedStyle(document.querySelector(s))[p];"
             " return [c('body', 'backgroundColor'), c('#ekran', 'color'), c('#ekran .wpis', 'color'),"
@@ -786,7 +796,7 @@ def history(program):
     """Up and Down in the input line walk the lines sent in this run, newest
     first, and Down past the newest gives back the line being written."""
     failures = []
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         for text in ("2", "14", "1", "XIV"):
             type_line(driver, text)
@@ -811,7 +821,7 @@ def small_screen(program):
     input line and the end of the screen are in view together; every
     control is at least 44 pixels tall; no autocorrection."""
     failures = []
-    with opened_page(page_url(program), width=320, height=200) as driver:
+    with opened(page_url(program), width=320, height=200) as driver:
         waiting(driver)
         for text in ("2", "14", "1"):
             type_line(driver, text)
@@ -852,8 +862,8 @@ def no_script(program):
     control, nor the loading text; it has a description, an icon and a
     theme colour for either colour scheme."""
     failures = []
-    with opened_page("about:blank") as driver:
-        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+    with opened("about:blank") as driver:
+        cdp(driver, "Emulation.setScriptExecutionDisabled", {"value": True})
         driver.get(page_url(program))
         text = driver.find_element(By.TAG_NAME, "body").text
         if "potrzebuje JavaScriptu" not in text or "Wczytywanie" in text:
@@ -881,8 +891,8 @@ def copy(program):
     clipboard."""
     failures = []
     with (StaticHost(pathlib.Path(program).resolve().parent) as host,
-          opened_page(host.url + "index.html") as driver):
-        driver.execute_cdp_cmd("Browser.grantPermissions", {
+          opened(host.url + "index.html") as driver):
+        cdp(driver, "Browser.grantPermissions", {
             "origin": host.url.rstrip("/"),
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         waiting(driver)
@@ -909,7 +919,7 @@ def offline(program):
     there is neither."""
     failures = []
     with (StaticHost(pathlib.Path(program).resolve().parent) as host,
-          opened_page(host.url + "index.html") as driver):
+          opened(host.url + "index.html") as driver):
         waiting(driver)
         wait_for("the service worker to take the page",
                  lambda: driver.execute_script("return navigator.serviceWorker.controller !== null;"))
@@ -926,7 +936,7 @@ def offline(program):
     wanted = {"name", "icons", "start_url", "display", "theme_color", "background_color"}
     if not wanted <= set(manifest) or manifest["display"] != "standalone":
         failures.append(f"the manifest gives {sorted(manifest)}, display {manifest.get('display')!r}")
-    with opened_page(page_url(program)) as driver:
+    with opened(page_url(program)) as driver:
         waiting(driver)
         there = driver.execute_script(
             "return [document.querySelector('link[rel=manifest]') !== null,"
@@ -964,7 +974,7 @@ def worker_cut_then_repaired(program):
         hosted(program, folder)
         whole = pathlib.Path(folder, "rzymskie_cyfry.js").read_bytes()
         pathlib.Path(folder, "rzymskie_cyfry.js").write_bytes(whole[:len(whole) // 2])
-        with StaticHost(folder) as host, opened_page(host.url + "index.html") as driver:
+        with StaticHost(folder) as host, opened(host.url + "index.html") as driver:
             status_text(driver, "the page to find its program broken")
             # Time for the worker to try to keep the files.
             time.sleep(1)
@@ -993,7 +1003,7 @@ def updated(program, age, version):
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
         hosted(program, folder, age)
-        with StaticHost(folder) as host, opened_page(host.url + "index.html") as driver:
+        with StaticHost(folder) as host, opened(host.url + "index.html") as driver:
             waiting(driver)
             controlled(driver)
             # The new build: a file changed, and the worker as the build
@@ -1008,11 +1018,15 @@ def updated(program, age, version):
                                     hashlib.sha256(new_css).hexdigest())
             worker = re.sub(r'("rzymskie_cyfry \S+ )[0-9a-f]{16}"',
                             rf'\g<1>{hashlib.sha256(new_css).hexdigest()[:16]}"', worker)
+            # The page names the stylesheet by its new hash.
+            page_text = re.sub(r"strona\.css\?v=[0-9a-f]+",
+                               f"strona.css?v={hashlib.sha256(new_css).hexdigest()[:12]}",
+                               (files / "index.html").read_text())
             footer = driver.find_element(By.TAG_NAME, "footer").text
             if version:
                 worker = worker.replace(f'"{footer}', f'"rzymskie_cyfry {version}')
-                page_text = (files / "index.html").read_text()
-                (files / "index.html").write_text(page_text.replace(footer, f"rzymskie_cyfry {version}"))
+                page_text = page_text.replace(footer, f"rzymskie_cyfry {version}")
+            (files / "index.html").write_text(page_text)
             (files / "sw.js").write_text(worker)
             driver.refresh()
             waiting(driver)
@@ -1069,9 +1083,22 @@ TESTS = {"typed": typed, "page": page, "missing_program": missing_program,
          "worker_changed_file": worker_changed_file}
 
 
+def in_engine(engine, test):
+    """The test run in engine; skipped (status 77) where it cannot be."""
+    def run(args):
+        global ENGINE
+        ENGINE = engine
+        try:
+            return test(*args)
+        except Unsupported as reason:
+            print(f"skipped in {engine}: {reason}")
+            sys.exit(77)
+    return run
+
+
 def main():
-    return driver.main({name: (lambda args, test=test: test(*args)) for name, test in TESTS.items()},
-                       "PROGRAM.js")
+    return driver.main({f"{engine}.{name}": in_engine(engine, test)
+                        for engine in ENGINES for name, test in TESTS.items()}, "PROGRAM.js")
 
 
 if __name__ == "__main__":
