@@ -122,7 +122,13 @@ def opened_page(url, width=1280, height=900, dark=False, record=True, engine="ch
 
 @contextlib.contextmanager
 def firefox_page(url, width, height, dark, record):
-    import bidi  # python3-websockets, needed only here
+    if not (os.environ.get("RZYMSKIE_CYFRY_FIREFOX") or shutil.which("firefox-esr")
+            or shutil.which("firefox")):
+        raise Unsupported("Firefox is not installed (Debian: firefox-esr)")
+    try:
+        import bidi  # python3-websockets, needed only here
+    except ImportError:
+        raise Unsupported("its client needs websockets for Python (Debian: python3-websockets)")
     driver = bidi.Firefox(width, height, RECORDER if record else None, dark)
     driver.engine = "firefox"
     try:
@@ -155,25 +161,26 @@ def x_server():
 @contextlib.contextmanager
 def webkit_page(url, width, height, dark, record):
     """WebKit has no way to run a script before the page's own, so a page
-    from disk is opened from a copy in a folder of its own that loads the
-    recorder first; a page from a host, where that cannot be, is not."""
-    if dark:
-        raise Unsupported("WebKitWebDriver cannot ask MiniBrowser for the dark scheme")
+    from disk is opened from a folder of its own with a copy of index.html
+    that loads the recorder first, beside links to the page's other files
+    (which a test may add, cut or take away later); a page from a host,
+    where that cannot be, is not."""
+    for tool, package in (("WebKitWebDriver", "webkit2gtk-driver"), ("Xvfb", "xvfb")):
+        if not shutil.which(tool):
+            raise Unsupported(f"{tool} is not installed (Debian: {package})")
     from selenium.webdriver.webkitgtk.options import Options
     with contextlib.ExitStack() as stack:
         if record and url.startswith("file:"):
             folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_webkit."))
             source = pathlib.Path(url[len("file://"):]).parent
-            for name in PAGE_FILES:
-                if (source / name).exists():
-                    shutil.copy(source / name, folder)
-            if (source / "index.html").exists():
-                page = pathlib.Path(folder, "index.html")
-                pathlib.Path(folder, "rejestrator.js").write_text(RECORDER)
-                page.write_text(page.read_text().replace(
-                    "<script src=\"strona.js\"", "<script src=\"rejestrator.js\"></script>\n"
-                    "<script src=\"strona.js\"", 1))
-                url = page.as_uri()
+            for name in PAGE_FILES[1:]:
+                os.symlink(source / name, pathlib.Path(folder, name))
+            page = pathlib.Path(folder, "index.html")
+            page.write_text((source / "index.html").read_text().replace(
+                "<script src=\"strona.js", "<script src=\"rejestrator.js\"></script>\n"
+                "<script src=\"strona.js", 1))
+            pathlib.Path(folder, "rejestrator.js").write_text(RECORDER)
+            url = page.as_uri()
         elif record:
             raise Unsupported("WebKitWebDriver cannot run a script before a hosted page's own")
         display = stack.enter_context(x_server())
@@ -181,6 +188,8 @@ def webkit_page(url, width, height, dark, record):
         options.binary_location = (os.environ.get("RZYMSKIE_CYFRY_MINIBROWSER") or next(
             (str(p) for p in pathlib.Path("/usr/lib").glob("*/webkit2gtk-4.*/MiniBrowser")), "MiniBrowser"))
         options.add_argument("--automation")
+        if dark:
+            options.add_argument("--dark-mode")
         environment = dict(os.environ, DISPLAY=display)
         saved = os.environ.copy()
         os.environ.update(environment)

@@ -384,6 +384,8 @@ def broken_page(program):
                 "return document.getElementById('ekran').innerText.trim().split('\\n');")
             if lines[:4] != MENU.decode().splitlines():
                 failures.append(f"without its stylesheet the screen reads {lines[:6]}")
+            # The controls as the next frame sets them.
+            next_frames(driver)
             shown = [name for name in ("pytanie", "przerwij", "skopiowano")
                      if driver.find_element(By.ID, name).is_displayed()]
             if shown:
@@ -593,7 +595,12 @@ def stop(program):
             else:
                 line.send_keys(Keys.CONTROL, "c")
             waiting(driver)
-            note = re.findall(r"\[Przerwano: pominięto (\d+) wiersz[a-z]*\.\]", screen_text(driver))
+            # The note, as the next frame draws it.
+            try:
+                note = wait_for("the stop's note", lambda: re.findall(
+                    r"\[Przerwano: pominięto (\d+) wiersz[a-z]*\.\]", screen_text(driver)))
+            except AssertionError:
+                note = []
             done = answered(driver) - before
             if not note or int(note[-1]) + done != count or done == count:
                 failures.append(f"stopped by {how}: {done} of {count} answered, the screen says"
@@ -919,7 +926,7 @@ def offline(program):
     there is neither."""
     failures = []
     with (StaticHost(pathlib.Path(program).resolve().parent) as host,
-          opened(host.url + "index.html") as driver):
+          opened(host.url + "index.html", record=False) as driver):
         waiting(driver)
         wait_for("the service worker to take the page",
                  lambda: driver.execute_script("return navigator.serviceWorker.controller !== null;"))
@@ -974,7 +981,7 @@ def worker_cut_then_repaired(program):
         hosted(program, folder)
         whole = pathlib.Path(folder, "rzymskie_cyfry.js").read_bytes()
         pathlib.Path(folder, "rzymskie_cyfry.js").write_bytes(whole[:len(whole) // 2])
-        with StaticHost(folder) as host, opened(host.url + "index.html") as driver:
+        with StaticHost(folder) as host, opened(host.url + "index.html", record=False) as driver:
             status_text(driver, "the page to find its program broken")
             # Time for the worker to try to keep the files.
             time.sleep(1)
@@ -1003,7 +1010,7 @@ def updated(program, age, version):
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
         hosted(program, folder, age)
-        with StaticHost(folder) as host, opened(host.url + "index.html") as driver:
+        with StaticHost(folder) as host, opened(host.url + "index.html", record=False) as driver:
             waiting(driver)
             controlled(driver)
             # The new build: a file changed, and the worker as the build

@@ -56,7 +56,6 @@
       zastap: false, // the pending text replaces the blocks whole
       narysowane: 0, // when (performance.now) the pending text was last drawn
       naKoncu: true, // the end is in view, unless the user scrolled up to read
-      reka: 0, // when (performance.now) the user last moved the screen
       trzyma: false, // the user holds the screen (a scrollbar dragged, a touch)
       ramka: false, // a frame is asked for
     };
@@ -218,25 +217,33 @@
     if (bieg) wznow(bieg);
   }
 
-  // A scroll of the user's own: away from the end it stops new output from
-  // pulling the screen down, back at the end it lets it again. Only a
-  // scroll that follows the user's hand counts (a wheel, a touch, a drag, a
-  // key, within a second): one that the page causes, by drawing or by a
-  // change of the screen's size, arrives when it will, and says nothing of
-  // where the user reads.
-  const kReka = 1000;
-  const reka = () => { ekran.reka = performance.now(); };
-  for (const rodzaj of ["wheel", "touchmove", "keydown"]) {
-    ekran.wezel.addEventListener(rodzaj, reka, { passive: true });
+  // The user's hand moves the screen away from its end (a wheel or a key
+  // upwards, a drag or a touch that leaves it there): then new output no
+  // longer pulls it down, until a scroll brings it back to the end. A scroll
+  // alone never takes it away, since one that the page causes, by drawing
+  // or by a change of the screen's size, arrives when it will, and says
+  // nothing of where the user reads.
+  const naKoncuEkranu = () => {
+    const w = ekran.wezel;
+    return w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
+  };
+  function wGore() {
+    if (ekran.wezel.scrollTop > 0) ekran.naKoncu = false;
   }
-  ekran.wezel.addEventListener("pointerdown", () => { ekran.trzyma = true; reka(); });
-  for (const rodzaj of ["pointerup", "pointercancel"]) {
-    addEventListener(rodzaj, () => { ekran.trzyma = false; reka(); });
+  ekran.wezel.addEventListener("wheel", (zdarzenie) => {
+    if (zdarzenie.deltaY < 0) wGore();
+  }, { passive: true });
+  ekran.wezel.addEventListener("keydown", (zdarzenie) => {
+    if (["PageUp", "ArrowUp", "Home"].includes(zdarzenie.key)) wGore();
+  });
+  ekran.wezel.addEventListener("pointerdown", () => { ekran.trzyma = true; });
+  ekran.wezel.addEventListener("touchstart", () => { ekran.trzyma = true; }, { passive: true });
+  for (const rodzaj of ["pointerup", "pointercancel", "touchend", "touchcancel"]) {
+    addEventListener(rodzaj, () => { ekran.trzyma = false; });
   }
   ekran.wezel.addEventListener("scroll", () => {
-    if (!ekran.trzyma && performance.now() - ekran.reka > kReka) return;
-    const w = ekran.wezel;
-    ekran.naKoncu = w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
+    if (naKoncuEkranu()) ekran.naKoncu = true;
+    else if (ekran.trzyma) ekran.naKoncu = false;
   });
   // A window that shrinks (a phone's keyboard, a rotation) or the controls
   // that appear at the end keep the end of the screen in view.
@@ -627,7 +634,7 @@
     } else if ((klawisz === "PageUp" || klawisz === "PageDown") && sam && zdarzenie.shiftKey) {
       zdarzenie.preventDefault();
       const strona = ekran.wezel.clientHeight * 0.9;
-      reka();
+      if (klawisz === "PageUp") wGore();
       ekran.wezel.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
     }
   });
