@@ -101,17 +101,23 @@ class Run:
         return []
 
 
-def readonly_dir(source):
-    """A DIR on a read-only filesystem is refused before anything is built."""
+def on_tmpfs(source, options, pattern, timeout=QUICK):
+    """A release into a DIR that is a tmpfs mounted with options, refused
+    with one line matching pattern."""
     skip_unless_root()
     with tempfile.TemporaryDirectory() as folder:
         dest = pathlib.Path(folder) / "dir"
         dest.mkdir()
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", str(dest)], check=True)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", str(dest)], check=True)
         try:
-            return Run(source, folder, dest).refused(r"cannot be written: Read-only file system")
+            return Run(source, folder, dest).refused(pattern, timeout)
         finally:
             subprocess.run(["umount", str(dest)], check=True)
+
+
+def readonly_dir(source):
+    """A DIR on a read-only filesystem is refused before anything is built."""
+    return on_tmpfs(source, "ro,size=1m", r"cannot be written: Read-only file system")
 
 
 def shallow_clone(source):
@@ -219,15 +225,7 @@ def stopped(source, signal_name, when):
 def no_room(source):
     """A DIR on a filesystem too small for the release: one line, and DIR
     stays empty."""
-    skip_unless_root()
-    with tempfile.TemporaryDirectory() as folder:
-        dest = pathlib.Path(folder) / "dir"
-        dest.mkdir()
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=200k", "tmpfs", str(dest)], check=True)
-        try:
-            return Run(source, folder, dest).refused(r"has no room for the release", WHOLE)
-        finally:
-            subprocess.run(["umount", str(dest)], check=True)
+    return on_tmpfs(source, "size=200k", r"has no room for the release", WHOLE)
 
 
 TESTS = {
