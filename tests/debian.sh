@@ -25,7 +25,10 @@ builder=${RZYMSKIE_CYFRY_BUILDER:-}
 # Where the two builds are made: below /build in the builder's system.
 builds=$tmp
 if [ -n "$builder" ]; then
-  builds=$(mktemp -d "$builder/build/debian.XXXXXX")
+  # A path of its own that a rebuilder can make again (its .buildinfo
+  # names it).
+  builds=$builder/build/debian
+  mkdir "$builds" || { echo "$builds is there already: a builder builds once"; exit 1; }
   trap 'rm -rf "$tmp" "$builds"' EXIT
 fi
 
