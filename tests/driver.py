@@ -8,6 +8,13 @@ import pathlib
 import sys
 
 
+def skip(reason):
+    """Ends the test as one that cannot run here: its reason, and status 77,
+    which ctest counts as skipped, never as passed."""
+    print(f"skipped: {reason}")
+    sys.exit(77)
+
+
 def main(tests, usage="ARG..."):
     script = pathlib.Path(sys.argv[0]).name
     args = sys.argv[1:]

@@ -162,8 +162,7 @@ def large_pipe_stays(program):
     """A pipe on standard output as large as the program would ask for, or
     larger: 4 MiB where the system allows it, else pipe-max-size."""
     if WINDOWS or not hasattr(fcntl, "F_SETPIPE_SZ"):
-        print("skipped: no pipe sizes here (not Linux)")
-        sys.exit(77)
+        driver.skip("no pipe sizes here (not Linux)")
     read_end, write_end = os.pipe()
     with open("/proc/sys/fs/pipe-max-size") as limit:
         largest = int(limit.read())
@@ -176,8 +175,7 @@ def large_pipe_stays(program):
     if fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ) < 1 << 20:
         os.close(read_end)
         os.close(write_end)
-        print("skipped: the system allows no pipe of 1 MiB (pipe-max-size)")
-        sys.exit(77)
+        driver.skip("the system allows no pipe of 1 MiB (pipe-max-size)")
     large = fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ)
     done = subprocess.run(program, input=b"2 14 0", stdout=write_end,
                           stderr=subprocess.PIPE, timeout=TIMEOUT)
@@ -197,10 +195,10 @@ def poll_fails(program):
     says EINVAL. The limit is lowered while the program waits, since it
     could not start under it."""
     if WINDOWS or os.environ.get("RZYMSKIE_CYFRY_EMULATED"):
-        return []  # no poll there, or the emulator's own limit
+        driver.skip("no poll on Windows, and under an emulator its own limit")
     import resource
     if not hasattr(resource, "prlimit"):
-        return []
+        driver.skip("no prlimit here, to lower the open-file limit of a running program")
     read_end, write_end = os.pipe()
     os.set_blocking(read_end, False)
     # LeakSanitizer's check at exit needs to open files too.

@@ -1098,8 +1098,7 @@ def in_engine(engine, test):
         try:
             return test(*args)
         except Unsupported as reason:
-            print(f"skipped in {engine}: {reason}")
-            sys.exit(77)
+            driver.skip(f"in {engine}: {reason}")
     return run
 
 

@@ -30,8 +30,7 @@ WHOLE = 1800
 
 def skip_unless_root():
     if os.geteuid() != 0:
-        print("skipped: the release needs root")
-        sys.exit(77)
+        driver.skip("the release needs root")
 
 
 def stderr_lines(text):

@@ -30,8 +30,7 @@ BLOCK = 64 << 10
 
 def skip_unless_linux():
     if WINDOWS or not sys.platform.startswith("linux"):
-        print("skipped: Linux descriptors (a socket of messages, a sealed memory file)")
-        sys.exit(77)
+        driver.skip("Linux descriptors (a socket of messages, a sealed memory file)")
 
 
 def through_seqpacket(program, message):

@@ -203,8 +203,7 @@ def on_a_terminal(test):
     sequences of its own, so there the test is skipped (status 77)."""
     def run(program):
         if WINDOWS:
-            print("skipped: a pseudo-terminal, on Windows")
-            sys.exit(77)
+            driver.skip("a pseudo-terminal, on Windows")
         return test(program)
     return run
 
