@@ -57,7 +57,8 @@ if [ -c /dev/full ]; then
   "$@" <"$tmp/long.in" >/dev/full 2>"$tmp/err"
   status=$?
   expect "full disk, long session" 1 1
-
+else
+  echo "skipped here, with no /dev/full: a full disk"
 fi
 
 # Once output is lost the program reads no more: endless input still ends
@@ -77,6 +78,8 @@ elif [ -c /dev/full ]; then
   printf '2 14 0\n' | timeout 10 "$@" >&- 2>/dev/full
   status=$?
   expect "closed stdout, stderr on a full disk" 1 0
+else
+  echo "skipped here, with no /dev/full: endless input after lost output"
 fi
 
 # Standard output closed.
