@@ -1,5 +1,7 @@
 // The program's fixed texts, byte for byte, as the tests expect them, each
-// under the program's own name for it: the test side's one copy of them.
+// under the program's own name for it where it names it (it writes the
+// error line's parts, kNazwa, kBladZapisu and kBladOdczytu, as literals):
+// the test side's one copy of them.
 // The C++ tests, the delivery harness, its reference and the start-up floor
 // include this file, and dialog_texts.py reads it for the Python and shell
 // drivers, so each text stays one string literal (or adjacent ones) named
