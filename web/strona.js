@@ -190,9 +190,11 @@
     ekran.wezel.scrollTop = ekran.wezel.scrollHeight;
   }
 
-  // The screen is laid out and scrolled at most once a frame, and the
-  // program, if it waits for the frame, reads on after it; a timer carries a
-  // batch on where a hidden tab runs no frames.
+  // Output reaches the screen at a frame (or at once where all of it must
+  // be there: when the program waits for the user, at the end of a run,
+  // for a copy), and
+  // the program, if it waits for the frame, reads on after it; a timer
+  // carries a batch on where a hidden tab runs no frames.
   function planujRamke() {
     if (ekran.ramka) return;
     ekran.ramka = true;
@@ -351,8 +353,8 @@
     } else {
       const koniecLinii = wpis.tekst.indexOf("\n", wpis.od);
       const linia = wpis.tekst.slice(wpis.od, koniecLinii < 0 ? wpis.tekst.length : koniecLinii + 1);
-      // A line of ASCII, as requests are, byte by byte: quicker than the
-      // encoder's call.
+      // A line of ASCII, as requests are, byte by byte, which needs no
+      // encoder.
       let ascii = linia.length <= cel.length;
       for (let i = 0; ascii && i < linia.length; i++) {
         const znak = linia.charCodeAt(i);
