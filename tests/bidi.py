@@ -102,10 +102,11 @@ class Element:
 
     def send_keys(self, *keys):
         # Headless Firefox does no key's default action on a button (its
-        # window never has the focus): there Space or Enter is its click.
+        # window never has the focus): there Space or Enter is the click
+        # that the key would make.
         if "".join(keys) in ("\ue00d", " ", "\ue007", "\ue006") and self._call(
-                "(e) => e.tagName === 'BUTTON'"):
-            self.click()
+                "(e) => { if (e.tagName !== 'BUTTON') return false; e.focus(); e.click();"
+                " return true; }"):
             return
         self._call("(e) => { if (document.activeElement !== e) e.focus(); }")
         self.driver.type_keys("".join(keys))

@@ -57,6 +57,7 @@
       narysowane: 0, // when (performance.now) the pending text was last drawn
       naKoncu: true, // the end is in view, unless the user scrolled up to read
       trzyma: false, // the user holds the screen (a scrollbar dragged, a touch)
+      wDol: false, // the user has moved the screen down, towards its end
       ramka: false, // a frame is asked for
     };
   }
@@ -221,22 +222,29 @@
 
   // The user's hand moves the screen away from its end (a wheel or a key
   // upwards, a drag or a touch that leaves it there): then new output no
-  // longer pulls it down, until a scroll brings it back to the end. A scroll
-  // alone never takes it away, since one that the page causes, by drawing
-  // or by a change of the screen's size, arrives when it will, and says
-  // nothing of where the user reads.
+  // longer pulls it down, until the user's hand brings it back to the end.
+  // A scroll alone does neither, since one that the page causes, by
+  // drawing or by a change of the screen's size, arrives when it will, and
+  // says nothing of where the user reads.
   const naKoncuEkranu = () => {
     const w = ekran.wezel;
     return w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
   };
   function wGore() {
-    if (ekran.wezel.scrollTop > 0) ekran.naKoncu = false;
+    ekran.wDol = false;
+    const w = ekran.wezel;
+    if (w.scrollHeight > w.clientHeight) ekran.naKoncu = false;
+  }
+  function wDol() {
+    ekran.wDol = true;
   }
   ekran.wezel.addEventListener("wheel", (zdarzenie) => {
     if (zdarzenie.deltaY < 0) wGore();
+    else if (zdarzenie.deltaY > 0) wDol();
   }, { passive: true });
   ekran.wezel.addEventListener("keydown", (zdarzenie) => {
     if (["PageUp", "ArrowUp", "Home"].includes(zdarzenie.key)) wGore();
+    else if (["PageDown", "ArrowDown", "End", " "].includes(zdarzenie.key)) wDol();
   });
   ekran.wezel.addEventListener("pointerdown", () => { ekran.trzyma = true; });
   ekran.wezel.addEventListener("touchstart", () => { ekran.trzyma = true; }, { passive: true });
@@ -244,8 +252,9 @@
     addEventListener(rodzaj, () => { ekran.trzyma = false; });
   }
   ekran.wezel.addEventListener("scroll", () => {
-    if (naKoncuEkranu()) ekran.naKoncu = true;
-    else if (ekran.trzyma) ekran.naKoncu = false;
+    if (!ekran.trzyma && !ekran.wDol) return;
+    ekran.naKoncu = naKoncuEkranu();
+    if (ekran.naKoncu) ekran.wDol = false;
   });
   // A window that shrinks (a phone's keyboard, a rotation) or the controls
   // that appear at the end keep the end of the screen in view.
@@ -637,6 +646,7 @@
       zdarzenie.preventDefault();
       const strona = ekran.wezel.clientHeight * 0.9;
       if (klawisz === "PageUp") wGore();
+      else wDol();
       ekran.wezel.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
     }
   });
