@@ -281,7 +281,8 @@ def state(driver):
 
 def waits(driver):
     """The program waits for the user's input."""
-    return driver.execute_script("return window.rzymskieCyfry.czeka();")
+    # (Not yet, while a page loads anew and its script has not run.)
+    return driver.execute_script("return window.rzymskieCyfry?.czeka() ?? false;")
 
 
 def run(program, stdin):

@@ -126,13 +126,19 @@ NOTE = "[Starsze wiersze usunięto z ekranu.]\n"
 
 
 def wait_for(what, condition, timeout=TIMEOUT):
+    """condition's first true value; a condition that fails (on a page
+    between two documents, say) is asked again, until the time is up."""
     deadline = time.monotonic() + timeout
+    failed = None
     while time.monotonic() < deadline:
-        got = condition()
+        try:
+            got = condition()
+        except Exception as error:  # noqa: BLE001 - told at the end, if it lasts
+            got, failed = None, error
         if got:
             return got
         time.sleep(0.02)
-    raise AssertionError(f"timed out waiting for {what}")
+    raise AssertionError(f"timed out waiting for {what}" + (f" ({failed})" if failed else ""))
 
 
 def waiting(driver):
