@@ -193,9 +193,8 @@
 
   // Output reaches the screen at a frame (or at once where all of it must
   // be there: when the program waits for the user, at the end of a run,
-  // for a copy), and
-  // the program, if it waits for the frame, reads on after it; a timer
-  // carries a batch on where a hidden tab runs no frames.
+  // for a copy), and the program, if it waits for the frame, reads on after
+  // it; a timer carries a batch on where a hidden tab runs no frames.
   function planujRamke() {
     if (ekran.ramka) return;
     ekran.ramka = true;
