@@ -316,8 +316,7 @@ def page(program):
                  if not (u.startswith(host.url) or u.startswith("data:"))]
         if stray:
             failures.append(f"requests outside the page's folder: {stray}")
-        files = {"/", "/index.html", "/strona.css", "/strona.js", "/rzymskie_cyfry.js", "/sw.js",
-                 "/manifest.webmanifest", "/ikona.svg"}
+        files = {"/"} | {f"/{name}" for name in browser.PAGE_FILES}
         # The page asks for its script and stylesheet by their hash.
         asked = {path.split("?v=")[0] for path in host.paths}
         if not asked <= files:
@@ -333,13 +332,14 @@ def page(program):
     return failures
 
 
-PAGE_FILES = ("index.html", "strona.js", "strona.css", "rzymskie_cyfry.js")
+# What a page from disk needs.
+LAID_OUT = ("index.html", "strona.js", "strona.css", "rzymskie_cyfry.js")
 
 
 def laid_out(program, folder, leave_out=(), cut_program=False):
     """The page's files in folder, but those left out, and the program cut
     to half its size where asked: the page's index.html there."""
-    for name in PAGE_FILES:
+    for name in LAID_OUT:
         if name not in leave_out:
             shutil.copy(pathlib.Path(program).resolve().with_name(name), folder)
     if cut_program:
@@ -959,8 +959,6 @@ def offline(program):
     return failures
 
 
-# Every file of the page, as a host serves them.
-HOSTED_FILES = PAGE_FILES + ("sw.js", "manifest.webmanifest", "ikona.svg")
 DAY = 24 * 3600
 
 
@@ -968,7 +966,7 @@ def hosted(program, folder, age=0):
     """The page's files in folder, for a host, each dated age seconds ago
     (as after cp -p or rsync -t of files that old)."""
     when = time.time() - age
-    for name in HOSTED_FILES:
+    for name in browser.PAGE_FILES:
         target = pathlib.Path(folder) / name
         shutil.copy(pathlib.Path(program).resolve().with_name(name), target)
         os.utime(target, (when, when))
