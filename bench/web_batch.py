@@ -1,19 +1,28 @@
 #!/usr/bin/env python3
 """A pasted batch in the web page: the time from the paste of COUNT requests
 (pasted into the input line, as a person pastes them) to the program waiting
-again with all their answers written, the renderer's peak memory (VmHWM)
-beside an idle page's in the same round, the length of the screen's text,
-and the time of one line typed after the batch; then, with --repeat, the
-renderer's resident memory (VmRSS) after the first and after the last of
-REPEAT pastes of REPEAT_COUNT requests in one page. Each PROGRAM.js (a page's
-program, with the page beside it, opened from disk) gets a fresh headless
-Chromium for every run, with no listener of a test's; the programs take
-turns, ROUNDS rounds, and the medians are printed.
+again with all their answers written, the page's start (from navigation to
+the program's first wait), the renderer's peak memory (VmHWM) beside an idle
+page's in the same round (Chromium), the length of the screen's text, and
+the time of one line typed after the batch. Then, as asked:
+  --repeat N: the renderer's resident memory (VmRSS) after the first and
+    after the last of N pastes of REPEAT_COUNT requests in one page;
+  --long 1,8,32: one pasted line of that many MiB ("1 " and X), to its
+    answer;
+  --throttle 6: Chromium's CPU slowed that many times, a paste of
+    THROTTLE_COUNT requests, Przerwij pressed 500 ms into it: the time from
+    then to its note on the screen, and the main thread's longest task.
+Each PROGRAM.js (a page's program, with the page beside it, opened from
+disk) gets a fresh headless browser of each engine for every run, with no
+listener of a test's; the programs take turns, ROUNDS rounds, and the
+medians are printed.
 
-    bench/web_batch.py [--rounds ROUNDS] [--counts 10000,100000] [--repeat N [--repeat-count C]]
-                       PROGRAM.js...
+    bench/web_batch.py [--engines chromium,firefox,webkit] [--rounds ROUNDS]
+                       [--counts 10000,100000] [--repeat N [--repeat-count C]]
+                       [--long 1,8,32] [--throttle 6 [--throttle-count C]] PROGRAM.js...
 """
 import argparse
+import contextlib
 import pathlib
 import statistics
 import sys
@@ -22,41 +31,92 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 from browser import opened_page  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-# Pastes arguments[1] requests, arguments[0] over and over, into the input
-# line and, once the program waits again, sets window.batchMs. The text is
-# made in the page, as a person's clipboard holds it, since a large argument
-# of the driver's would weigh in the renderer's memory itself. A page
-# without the cheap czeka() runs the whole batch inside the paste, so one
-# stan() afterwards costs nothing in the figure.
-PASTE = """
-const line = document.getElementById('odpowiedz');
-const data = new DataTransfer();
+# Makes the text of arguments[1] requests, arguments[0] over and over, in
+# the page, as a person's clipboard holds it (a large argument of the
+# driver's would weigh in the renderer's memory itself), and sets
+# window.batchMs once the program waits again after its paste.
+TEXT = """
 const unit = arguments[0].join('\\n') + '\\n';
 const whole = Math.floor(arguments[1] / arguments[0].length);
-data.setData('text/plain', unit.repeat(whole) +
-                           arguments[0].slice(0, arguments[1] % arguments[0].length).map((r) => r + '\\n').join(''));
+window.benchText = unit.repeat(whole) +
+  arguments[0].slice(0, arguments[1] % arguments[0].length).map((r) => r + '\\n').join('');
+window.batchMs = undefined;
 const api = window.rzymskieCyfry;
-const waits = () => (api.czeka ? api.czeka() : api.stan().czeka);
-const t0 = performance.now();
-line.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
-                                                cancelable: true}));
-const check = () => { if (waits()) window.batchMs = performance.now() - t0;
-                      else setTimeout(check, 1); };
-check();
+document.getElementById('odpowiedz').addEventListener('paste', () => {
+  const t0 = performance.now();
+  const check = () => { if (api.czeka()) window.batchMs = performance.now() - t0;
+                        else setTimeout(check, 1); };
+  setTimeout(check, 0);
+}, {capture: true, once: true});
 """
+
+# One pasted line of arguments[0] MiB: "1 " and X.
+LONG_TEXT = TEXT.replace("""const unit = arguments[0].join('\\n') + '\\n';
+const whole = Math.floor(arguments[1] / arguments[0].length);
+window.benchText = unit.repeat(whole) +
+  arguments[0].slice(0, arguments[1] % arguments[0].length).map((r) => r + '\\n').join('');""",
+                         "window.benchText = '1 ' + 'X'.repeat(arguments[0] * 1048576) + '\\n';")
+
+# The text made above, pasted into the input line: from a script's paste
+# event, or in Firefox, which gives such an event no data, by a real Ctrl+V.
+PASTE_EVENT = """
+const data = new DataTransfer();
+data.setData('text/plain', window.benchText);
+document.getElementById('odpowiedz').dispatchEvent(new ClipboardEvent('paste',
+  {clipboardData: data, bubbles: true, cancelable: true}));
+"""
+
+
+def paste_made(driver):
+    if driver.engine == "firefox":
+        driver.execute_script("return navigator.clipboard.writeText(window.benchText);")
+        driver.find_element("id", "odpowiedz").send_keys(Keys.CONTROL, "v")
+    else:
+        driver.execute_script(PASTE_EVENT)
+
 
 # One line typed and sent after the batch, timed the same way.
 TYPE = """
 const api = window.rzymskieCyfry;
-const waits = () => (api.czeka ? api.czeka() : api.stan().czeka);
 const line = document.getElementById('odpowiedz');
 line.value = '2 7';
 const t0 = performance.now();
 document.getElementById('wiersz').requestSubmit();
-const check = () => { if (waits()) window.lineMs = performance.now() - t0;
+const check = () => { if (api.czeka()) window.lineMs = performance.now() - t0;
                       else setTimeout(check, 1); };
 setTimeout(check, 0);
+"""
+
+# The time, from the start of navigation, at which the program first waits.
+STARTED = """
+const done = arguments[arguments.length - 1];
+const check = () => { if (window.rzymskieCyfry?.czeka()) done(performance.now());
+                      else setTimeout(check, 1); };
+check();
+"""
+
+# At 500 ms into the paste, as a press of Przerwij: the time from then until
+# its note is on the screen (window.stopMs), and the main thread's longest
+# task from the paste on (window.longestMs()).
+STOP_WATCH = """
+window.longTasks = [];
+new PerformanceObserver((list) => window.longTasks.push(...list.getEntries()))
+  .observe({type: 'longtask'});
+window.longestMs = () => Math.max(0, ...window.longTasks.map((t) => t.duration));
+document.getElementById('odpowiedz').addEventListener('paste', () => {
+  const at = performance.now() + 500;
+  setTimeout(() => {
+    document.getElementById('przerwij').click();
+    const check = () => {
+      if (document.getElementById('ekran').textContent.includes('[Przerwano'))
+        window.stopMs = performance.now() - at;
+      else requestAnimationFrame(check);
+    };
+    check();
+  }, 500);
+}, {capture: true, once: true});
 """
 
 
@@ -65,7 +125,9 @@ REQUESTS = ["2 1994", "1 MCMXCIV", "2 5000", "1 IIII"]
 
 def renderer_kib(driver, field="VmHWM"):
     """The largest of a figure (VmHWM, the peak resident size, or VmRSS)
-    among the browser's renderers."""
+    among Chromium's renderers; None in another engine."""
+    if driver.engine != "chromium":
+        return None
     sizes = [0]
     for status in pathlib.Path("/proc").glob("[0-9]*/status"):
         try:
@@ -77,7 +139,7 @@ def renderer_kib(driver, field="VmHWM"):
                     sizes.append(int(line.split()[1]))
         except OSError:
             pass
-    return max(sizes)
+    return max(sizes) / 1024
 
 
 def wait_for(driver, expression, limit):
@@ -94,76 +156,138 @@ def page_of(program):
     return pathlib.Path(program).resolve().with_name("index.html").as_uri()
 
 
-def one_run(program, count):
-    with opened_page(page_of(program), record=False) as driver:
-        # A page that runs the batch inside the paste holds the script that
+@contextlib.contextmanager
+def started(program, engine):
+    """A page of program in engine, waiting at its first menu, and the time
+    it took to get there."""
+    with opened_page(page_of(program), record=False, engine=engine) as driver:
+        # A page that runs a batch inside its paste holds the script that
         # long.
         driver.set_script_timeout(600)
-        wait_for(driver, "window.rzymskieCyfry.stan().czeka || null", 30)
-        driver.execute_script(PASTE, REQUESTS, count)
+        yield driver, driver.execute_async_script(STARTED)
+
+
+def one_run(program, engine, count):
+    with started(program, engine) as (driver, start_ms):
+        driver.execute_script(TEXT, REQUESTS, count)
+        paste_made(driver)
         batch_ms = wait_for(driver, "window.batchMs", 600)
         driver.execute_script(TYPE)
         line_ms = wait_for(driver, "window.lineMs", 60)
         screen = driver.execute_script(
             "return document.getElementById('ekran').textContent.length;")
-        return {"batch": batch_ms, "line": line_ms, "screen": screen,
-                "memory": renderer_kib(driver) / 1024}
+        return {"batch": batch_ms, "line": line_ms, "screen": screen, "start": start_ms,
+                "memory": renderer_kib(driver)}
+
+
+def long_line(program, engine, mib):
+    with started(program, engine) as (driver, _):
+        driver.execute_script(LONG_TEXT, mib)
+        paste_made(driver)
+        return wait_for(driver, "window.batchMs", 600)
+
+
+def throttled(program, rate, count):
+    with started(program, "chromium") as (driver, _):
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+        driver.execute_script(TEXT, REQUESTS, count)
+        driver.execute_script(STOP_WATCH)
+        paste_made(driver)
+        stop_ms = wait_for(driver, "window.stopMs", 600)
+        wait_for(driver, "window.rzymskieCyfry.czeka() || null", 600)
+        return {"stop": stop_ms, "longest": driver.execute_script("return window.longestMs();")}
 
 
 def idle(program):
     """The renderer's peak of the page waiting at its first menu."""
-    with opened_page(page_of(program), record=False) as driver:
-        wait_for(driver, "window.rzymskieCyfry.stan().czeka || null", 30)
+    with started(program, "chromium") as (driver, _):
         time.sleep(1)
-        return renderer_kib(driver) / 1024
+        return renderer_kib(driver)
 
 
 def repeated(program, count, times):
     """The renderer's resident memory after the first and the last of a
     number of pastes into one page."""
-    with opened_page(page_of(program), record=False) as driver:
-        driver.set_script_timeout(600)
-        wait_for(driver, "window.rzymskieCyfry.stan().czeka || null", 30)
+    with started(program, "chromium") as (driver, _):
         sizes = []
         for _ in range(times):
-            driver.execute_script("window.batchMs = undefined;")
-            driver.execute_script(PASTE, REQUESTS, count)
+            driver.execute_script(TEXT, REQUESTS, count)
+            paste_made(driver)
             wait_for(driver, "window.batchMs", 600)
+            driver.execute_script("window.benchText = undefined;")
             driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
             time.sleep(0.5)
-            sizes.append(renderer_kib(driver, "VmRSS") / 1024)
+            sizes.append(renderer_kib(driver, "VmRSS"))
         return sizes[0], sizes[-1]
+
+
+def median_of(runs):
+    return {k: statistics.median(r[k] for r in runs) if runs[0][k] is not None else None
+            for k in runs[0]}
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engines", default="chromium")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--counts", default="10000,100000")
     parser.add_argument("--repeat", type=int, default=0)
     parser.add_argument("--repeat-count", type=int, default=100000)
+    parser.add_argument("--long", default="")
+    parser.add_argument("--throttle", type=float, default=0)
+    parser.add_argument("--throttle-count", type=int, default=100000)
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
-    counts = [int(c) for c in args.counts.split(",")]
-    runs = {(p, c): [] for p in args.programs for c in counts}
+    engines = args.engines.split(",")
+    counts = [int(c) for c in args.counts.split(",") if c]
+    longs = [int(m) for m in args.long.split(",") if m]
+    runs = {(p, e, c): [] for p in args.programs for e in engines for c in counts}
+    lines = {(p, e, m): [] for p in args.programs for e in engines for m in longs}
+    stops = {p: [] for p in args.programs}
     idles = {p: [] for p in args.programs}
     for round_ in range(args.rounds):
         order = args.programs[round_ % len(args.programs):] + args.programs[:round_ % len(args.programs)]
-        for program in order:
-            idles[program].append(idle(program))
-        for count in counts:
+        if "chromium" in engines and counts:
             for program in order:
-                runs[program, count].append(one_run(program, count))
+                idles[program].append(idle(program))
+        for engine in engines:
+            for count in counts:
+                for program in order:
+                    runs[program, engine, count].append(one_run(program, engine, count))
+            for mib in longs:
+                for program in order:
+                    lines[program, engine, mib].append(long_line(program, engine, mib))
+        if args.throttle:
+            for program in order:
+                stops[program].append(throttled(program, args.throttle, args.throttle_count))
     for program in args.programs:
-        print(f"idle page, {program}: renderer peak {statistics.median(idles[program]):.0f} MiB")
-    for count in counts:
+        if idles[program]:
+            print(f"idle page, {program}: renderer peak {statistics.median(idles[program]):.0f} MiB")
+    for engine in engines:
+        for count in counts:
+            for program in args.programs:
+                got = runs[program, engine, count]
+                median = median_of(got)
+                memory = ""
+                if median["memory"] is not None:
+                    memory = (f", renderer peak {median['memory']:.0f} MiB "
+                              f"({median['memory'] - statistics.median(idles[program]):+.0f} "
+                              "on the idle page)")
+                print(f"{engine}, {count} requests, {program}: batch {median['batch']:.0f} ms, "
+                      f"line after it {median['line']:.1f} ms{memory}, screen "
+                      f"{median['screen']:.0f} characters, start {median['start']:.0f} ms "
+                      f"(medians of {len(got)})")
+        for mib in longs:
+            for program in args.programs:
+                got = lines[program, engine, mib]
+                print(f"{engine}, one line of {mib} MiB, {program}: "
+                      f"{statistics.median(got):.0f} ms (median of {len(got)})")
+    if args.throttle:
         for program in args.programs:
-            got = runs[program, count]
-            median = {k: statistics.median(r[k] for r in got) for k in got[0]}
-            print(f"{count} requests, {program}: batch {median['batch']:.0f} ms, "
-                  f"line after it {median['line']:.1f} ms, renderer peak "
-                  f"{median['memory']:.0f} MiB ({median['memory'] - statistics.median(idles[program]):+.0f} "
-                  f"on the idle page), screen {median['screen']:.0f} characters "
-                  f"(medians of {len(got)})")
+            median = median_of(stops[program])
+            print(f"chromium at {args.throttle:g}x slower, {args.throttle_count} requests, "
+                  f"{program}: Przerwij's note after {median['stop']:.0f} ms, longest task "
+                  f"{median['longest']:.0f} ms (medians of {len(stops[program])})")
     if args.repeat:
         for program in args.programs:
             first, last = repeated(program, args.repeat_count, args.repeat)

@@ -90,6 +90,9 @@ class Element:
     def clear(self):
         self._call("(e) => { e.value = ''; e.dispatchEvent(new Event('input', {bubbles: true})); }")
 
+    def is_enabled(self):
+        return self._call("(e) => !e.disabled")
+
     def is_displayed(self):
         return self._call("(e) => e.checkVisibility()")
 
@@ -127,6 +130,7 @@ class Firefox:
     each page's own."""
 
     def __init__(self, width, height, preload=None, dark=False):
+        self.script_timeout = 120
         self.profile = tempfile.mkdtemp(prefix="rzymskie_cyfry_firefox.")
         # No network of its own: no updates, reports, or first-run pages.
         prefs = {"app.update.auto": False, "app.update.enabled": False,
@@ -167,8 +171,12 @@ class Firefox:
                          {"functionDeclaration": f"() => {{ {preload} }}"})
         self.switch_to = SwitchTo(self)
 
-    def _run(self, coroutine, timeout=120):
-        return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(timeout)
+    def _run(self, coroutine):
+        return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(self.script_timeout)
+
+    def set_script_timeout(self, seconds):
+        """How long a command may take, as WebDriver's script timeout."""
+        self.script_timeout = seconds
 
     async def _connect(self, port):
         deadline = time.monotonic() + 60

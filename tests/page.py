@@ -168,8 +168,10 @@ def description(driver, element_id):
 def typed(program):
     """Every prompt and reply is on the screen before the page waits for the
     next line, the input line's description names the question last asked,
-    and the end of input (Ctrl-D in the line) ends the program with status
-    0, a number left in the line ending its line on the screen."""
+    and Ctrl-D in the line does as at a terminal: with a number in it, the
+    number goes without a line end and the input goes on; on the empty line
+    the input ends, the program ends with status 0, and the screen ends the
+    number's line before the answer."""
     failures = []
     with opened(page_url(program)) as driver:
         line = driver.find_element(By.ID, "odpowiedz")
@@ -190,9 +192,15 @@ def typed(program):
             if question not in description(driver, "odpowiedz"):
                 failures.append(f"after {typed_line!r} the input line is described as "
                                 f"{description(driver, 'odpowiedz')!r}, not by {question!r}")
-        # The number goes without a line end, and the screen still ends the
-        # line before the answer.
         line.send_keys("1994")
+        line.send_keys(Keys.CONTROL, "d")
+        waiting(driver)
+        now = state(driver)
+        if (not now["wejscie"].endswith("\n2\n1994") or now["status"] is not None
+                or line.get_attribute("value") or not line.is_enabled()):
+            failures.append(f"Ctrl-D after 1994: the program read {now['wejscie'][-12:]!r},"
+                            f" status {now['status']}, the line holds"
+                            f" {line.get_attribute('value')!r}")
         line.send_keys(Keys.CONTROL, "d")
         wait_for_end(driver)
         expected += "1994\n" + (result(b"MCMXCIV") + MENU).decode()

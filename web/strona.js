@@ -2,28 +2,48 @@
 // writes and, as a terminal echoes them, the lines it reads; the input line
 // sends what is typed or pasted, which the program reads as its standard
 // input, a line a read, so that a pasted batch reads as a typed session.
+//
+// Three parts, each one object made by one function: the view (the screen,
+// the input line and the controls), the program host (the run, its queue,
+// its reads, writes and waits) and the controller, which makes both and
+// joins them. Calls run one way: the controller calls the view and the
+// host; those two call only the functions their maker gave them.
 "use strict";
 
 (() => {
-  const $ = (id) => document.getElementById(id);
-  const wiersz = $("wiersz");
-  const odpowiedz = $("odpowiedz");
-  const przerwijPrzycisk = $("przerwij");
-  const koniec = $("koniec");
-  const kopiuj = $("kopiuj");
-  const skopiowano = $("skopiowano");
-  const stan = $("stan");
-  const pytanie = $("pytanie");
-  const ogloszenie = $("ogloszenie");
-  const ponownie = $("ponownie");
-  const nowaWersja = $("nowa-wersja");
-  const wczytajNowa = $("wczytaj-nowa");
-  const koder = new TextEncoder();
-  const dekoder = new TextDecoder();
+  // How many lines bytes[od...] hold, a last one without its line end
+  // counted, as the page counts what is sent and what a stop drops.
+  function policzLinie(bajty, od = 0) {
+    let ile = 0;
+    for (let i = bajty.indexOf(10, od); i >= 0; i = bajty.indexOf(10, od)) {
+      ile++;
+      od = i + 1;
+    }
+    return ile + (od < bajty.length ? 1 : 0);
+  }
+
+  // "wiersz", "wiersze" or "wierszy", as Polish says n of them.
+  function odmianaWiersza(n) {
+    const jednosci = n % 10;
+    const nastki = n % 100 >= 12 && n % 100 <= 14;
+    if (n === 1) return "wiersz";
+    return jednosci >= 2 && jednosci <= 4 && !nastki ? "wiersze" : "wierszy";
+  }
+
+  // f at the next frame, or after 100 ms where a hidden tab runs no frames.
+  function wRamce(f) {
+    const zegar = setTimeout(f, 100);
+    requestAnimationFrame(() => {
+      clearTimeout(zegar);
+      f();
+    });
+  }
+
+  // ---- The view: the screen, the input line and the controls -----------
 
   // The screen keeps the last kPrzewijanie characters, as a terminal keeps a
   // scrollback, in blocks of whole lines of about kBlok characters: new text
-  // joins the last block, so that a frame lays out that block alone.
+  // joins the last block, and the browser lays out only the blocks in view.
   const kPrzewijanie = 200000;
   const kBlok = 16384;
   const kNotka = "[Starsze wiersze usunięto z ekranu.]\n";
@@ -32,698 +52,881 @@
   const kResztaLinii = 256;
   const kUciete = "…";
   const kHistoria = 500;
-  // How long the program may read queued lines in a frame, and how often
-  // the screen is drawn while it does (a batch's output replaces it whole,
-  // which takes longer to lay out than a frame lasts).
-  const kCzasRamki = 14;
+  // How often the screen is drawn while a batch runs: its output replaces
+  // the screen whole, and a frame for each would hold the program back.
   const kOdstepRysowania = 500;
-  const kPlikProgramu = "rzymskie_cyfry.js";
-  // The program's run (nowyBieg, below), from the first start on.
-  let bieg = null;
 
-  // ---- The screen -------------------------------------------------------
-
-  // One for the page, across the program's runs.
-  function nowyEkran(wezel) {
-    return {
-      wezel, // the <pre> that holds the blocks
-      bloki: [], // {wezel, czesci: [[text, class]...], dlugosc, konczyWiersz}, oldest first
+  // The page's elements and what the screen and the input line hold. What
+  // the user does goes to the functions in zdarzenia: wyslij(text) for text
+  // to send, zakoncz(text) for the end of input after text, przerwij(),
+  // uruchom() and wczytajNowa(). It knows nothing of the program.
+  function nowyWidok(zdarzenia) {
+    const $ = (id) => document.getElementById(id);
+    const w = {
+      ekran: $("ekran"), // the screen, a <pre> of blocks
+      formularz: $("wiersz"), // the input line's form: its submit sends the line
+      linia: $("odpowiedz"), // the input line
+      przerwij: $("przerwij"), // drops what the program has not read
+      koniec: $("koniec"), // ends the program's input
+      kopiuj: $("kopiuj"), // copies the transcript
+      skopiowano: $("skopiowano"), // the word beside it, for a while after a copy
+      stan: $("stan"), // how the run stands, in words
+      pytanie: $("pytanie"), // the input line's description: what the program asks
+      ogloszenie: $("ogloszenie"), // what a screen reader hears once
+      ponownie: $("ponownie"), // starts the program again
+      nowaWersja: $("nowa-wersja"), // the line that a new version is ready
+      bloki: [], // the screen's {wezel, czesci: [[text, class]...], dlugosc, konczyWiersz}, oldest first
       dlugosc: 0, // characters in the blocks, at most kPrzewijanie
-      zalegle: [], // [text, class] pieces written since the last frame
-      zalegleDlugosc: 0, // their characters
+      zalegle: [], // [text, class] pieces written since the screen was drawn
+      zalegleDlugosc: 0, // their characters, at most 2 * kPrzewijanie and a piece
+      zastap: false, // pieces were dropped from zalegle: it replaces the blocks whole
       konczyWiersz: true, // the newest text ends a line
       notka: null, // the note that older lines were removed, once they were
-      zastap: false, // the pending text replaces the blocks whole
-      narysowane: 0, // when (performance.now) the pending text was last drawn
-      naKoncu: true, // the end is in view, unless the user scrolled up to read
+      narysowane: 0, // when (performance.now) the screen was last drawn
+      rysowanie: false, // a drawing is asked for
+      naKoncu: true, // the end is in view, unless the user moved the screen up to read
       trzyma: false, // the user holds the screen (a scrollbar dragged, a touch)
       wDol: false, // the user has moved the screen down, towards its end
-      ramka: false, // a frame is asked for
+      historia: [], // the last kHistoria lines sent, oldest first, as a shell keeps them
+      gdzie: 0, // the line of historia the input line shows; historia.length for the draft
+      szkic: "", // the line being written, kept while Up and Down walk the history
+      widac: { faza: null }, // the run's state as the controls show it (pokaz)
+      ogloszenieZegar: 0, // ends what ogloszenie says
+      skopiowanoZegar: 0, // hides the word skopiowano
     };
-  }
-  const ekran = nowyEkran($("ekran"));
 
-  // Text for the screen, drawn at the next frame; of more than two screens'
-  // worth only the last is kept, which replaces the blocks whole.
-  function naEkran(tekst, klasa = "") {
-    if (!tekst) return;
-    ekran.zalegle.push([tekst, klasa]);
-    ekran.zalegleDlugosc += tekst.length;
-    ekran.konczyWiersz = tekst.endsWith("\n");
-    if (ekran.zalegleDlugosc > 2 * kPrzewijanie) {
-      const przyciete = przytnij(ekran.zalegle, ekran.zalegleDlugosc - kPrzewijanie, false);
-      ekran.zalegle = przyciete.czesci;
-      ekran.zalegleDlugosc -= przyciete.mniej;
-      ekran.zastap = true;
-    }
-    planujRamke();
-  }
+    // -- The screen's text
 
-  // The pieces less their first `ile` characters and the rest of the line
-  // those end in, where that rest is short (kResztaLinii) and a line starts
-  // after it (or, with dalej, the pieces end there); else less one
-  // character more, after the mark of a cut line, so that a long line
-  // shows its end. Also how many characters fewer they hold.
-  function przytnij(czesci, ile, dalej) {
-    const razem = czesci.reduce((suma, [tekst]) => suma + tekst.length, 0);
-    let ciecie = -1;
-    for (let i = 0, od = 0; i < czesci.length && ciecie < 0; od += czesci[i++][0].length) {
-      const tekst = czesci[i][0];
-      if (od + tekst.length < ile) continue;
-      const linia = tekst.indexOf("\n", Math.max(0, ile - 1 - od));
-      if (linia >= 0) ciecie = od + linia + 1;
-    }
-    const wiersz_ = ciecie >= 0 && ciecie - ile <= kResztaLinii && (ciecie < razem || dalej);
-    const do_ = wiersz_ ? ciecie : Math.min(ile + 1, razem);
-    const zostaja = wiersz_ ? [] : [[kUciete, "pominiete"]];
-    for (let i = 0, od = 0; i < czesci.length; od += czesci[i++][0].length) {
-      const [tekst, klasa] = czesci[i];
-      if (od + tekst.length <= do_) continue;
-      zostaja.push([od >= do_ ? tekst : tekst.slice(do_ - od), klasa]);
-    }
-    return { czesci: zostaja, mniej: do_ - (wiersz_ ? 0 : kUciete.length) };
-  }
-
-  function nowyBlok() {
-    const blok = { wezel: document.createElement("span"), czesci: [], dlugosc: 0, konczyWiersz: true };
-    ekran.bloki.push(blok);
-    ekran.wezel.append(blok.wezel);
-    return blok;
-  }
-
-  function wezelCzesci(tekst, klasa) {
-    if (!klasa) return document.createTextNode(tekst);
-    const wezel = document.createElement("span");
-    wezel.className = klasa;
-    wezel.textContent = tekst;
-    return wezel;
-  }
-
-  // Appends text to the blocks, in pieces of about kBlok characters cut
-  // after a line end where there is one; a full block that ends a line
-  // takes no more.
-  function doBlokow(tekst, klasa) {
-    for (let od = 0; od < tekst.length;) {
-      let do_ = Math.min(od + kBlok, tekst.length);
-      if (do_ < tekst.length) {
-        const linia = tekst.lastIndexOf("\n", do_ - 1);
-        if (linia >= od) do_ = linia + 1;
+    // Text for the screen, drawn soon; of more than two screens' worth only
+    // the newest pieces are kept, which then replace the blocks whole.
+    function dopisz(tekst, klasa = "") {
+      if (!tekst) return;
+      w.zalegle.push([tekst, klasa]);
+      w.zalegleDlugosc += tekst.length;
+      w.konczyWiersz = tekst.endsWith("\n");
+      if (w.zalegleDlugosc > 2 * kPrzewijanie) {
+        let stare = 0;
+        while (w.zalegleDlugosc - w.zalegle[stare][0].length >= kPrzewijanie) {
+          w.zalegleDlugosc -= w.zalegle[stare++][0].length;
+        }
+        w.zalegle.splice(0, stare);
+        w.zastap = true;
       }
-      const kawalek = tekst.slice(od, do_);
-      let blok = ekran.bloki[ekran.bloki.length - 1];
-      if (!blok || (blok.dlugosc >= kBlok && blok.konczyWiersz)) blok = nowyBlok();
-      blok.czesci.push([kawalek, klasa]);
-      blok.wezel.append(wezelCzesci(kawalek, klasa));
-      blok.dlugosc += kawalek.length;
-      blok.konczyWiersz = kawalek.endsWith("\n");
-      od = do_;
+      planujRysowanie();
     }
-  }
 
-  // Moves what is pending onto the screen, which then holds the last
-  // kPrzewijanie characters to within a short line; what would go at once
-  // is never drawn.
-  function wypiszZalegle() {
-    ekran.narysowane = performance.now();
-    if (ekran.zalegle.length === 0) return;
-    let czesci = ekran.zalegle;
-    let dlugosc = ekran.zalegleDlugosc;
-    let ucieto = ekran.zastap;
-    ekran.zalegle = [];
-    ekran.zalegleDlugosc = 0;
-    ekran.zastap = false;
-    if (ucieto || dlugosc > kPrzewijanie) {
-      for (const blok of ekran.bloki) blok.wezel.remove();
-      ekran.bloki = [];
-      ekran.dlugosc = 0;
-      if (dlugosc > kPrzewijanie) {
-        const przyciete = przytnij(czesci, dlugosc - kPrzewijanie, false);
-        czesci = przyciete.czesci;
-        dlugosc -= przyciete.mniej;
+    // The pieces less their first `ile` characters and the rest of the line
+    // those end in, where that rest is short (kResztaLinii) and a line starts
+    // after it (or, with dalej, the pieces end there); else less one
+    // character more, after the mark of a cut line, so that a long line
+    // shows its end. Also how many characters fewer they hold.
+    function bezPoczatku(czesci, ile, dalej) {
+      const razem = czesci.reduce((suma, [tekst]) => suma + tekst.length, 0);
+      let ciecie = -1;
+      for (let i = 0, od = 0; i < czesci.length && ciecie < 0; od += czesci[i++][0].length) {
+        const tekst = czesci[i][0];
+        if (od + tekst.length < ile) continue;
+        const linia = tekst.indexOf("\n", Math.max(0, ile - 1 - od));
+        if (linia >= 0) ciecie = od + linia + 1;
       }
-      ucieto = true;
+      const calaLinia = ciecie >= 0 && ciecie - ile <= kResztaLinii && (ciecie < razem || dalej);
+      const do_ = calaLinia ? ciecie : Math.min(ile + 1, razem);
+      const zostaja = calaLinia ? [] : [[kUciete, "pominiete"]];
+      for (let i = 0, od = 0; i < czesci.length; od += czesci[i++][0].length) {
+        const [tekst, klasa] = czesci[i];
+        if (od + tekst.length <= do_) continue;
+        zostaja.push([od >= do_ ? tekst : tekst.slice(do_ - od), klasa]);
+      }
+      return { czesci: zostaja, mniej: do_ - (calaLinia ? 0 : kUciete.length) };
     }
-    for (const [tekst, klasa] of czesci) doBlokow(tekst, klasa);
-    ekran.dlugosc += dlugosc;
-    while (ekran.dlugosc - ekran.bloki[0].dlugosc >= kPrzewijanie) {
-      const najstarszy = ekran.bloki.shift();
-      ekran.dlugosc -= najstarszy.dlugosc;
-      najstarszy.wezel.remove();
-      ucieto = true;
-    }
-    if (ekran.dlugosc > kPrzewijanie) {
-      const blok = ekran.bloki[0];
-      const przyciete = przytnij(blok.czesci, ekran.dlugosc - kPrzewijanie, ekran.bloki.length > 1);
-      blok.czesci = przyciete.czesci;
-      blok.dlugosc -= przyciete.mniej;
-      ekran.dlugosc -= przyciete.mniej;
-      blok.wezel.replaceChildren(...blok.czesci.map(([tekst, klasa]) => wezelCzesci(tekst, klasa)));
-      ucieto = true;
-    }
-    if (ucieto && !ekran.notka) {
-      ekran.notka = wezelCzesci(kNotka, "pominiete");
-      ekran.wezel.prepend(ekran.notka);
-    }
-  }
 
-  function przewinNaKoniec() {
-    if (!ekran.naKoncu) return;
-    ekran.wezel.scrollTop = ekran.wezel.scrollHeight;
-  }
+    function wezelCzesci(tekst, klasa) {
+      if (!klasa) return document.createTextNode(tekst);
+      const wezel = document.createElement("span");
+      wezel.className = klasa;
+      wezel.textContent = tekst;
+      return wezel;
+    }
 
-  // Output reaches the screen at a frame (or at once where all of it must
-  // be there: when the program waits for the user, at the end of a run,
-  // for a copy), and the program, if it waits for the frame, reads on after
-  // it; a timer carries a batch on where a hidden tab runs no frames.
-  function planujRamke() {
-    if (ekran.ramka) return;
-    ekran.ramka = true;
-    const zegar = setTimeout(ramka, 100);
-    requestAnimationFrame(() => {
-      clearTimeout(zegar);
-      ramka();
-    });
-  }
+    // A block's height until it is first laid out, from its lines, since
+    // the browser leaves a block out of view unlaid (content-visibility).
+    function wymiarBloku(blok) {
+      blok.wezel.style.containIntrinsicBlockSize = `auto ${blok.linie * 1.35}em`;
+    }
+    const liniiWTekscie = (tekst) => tekst.split("\n").length - 1;
 
-  function ramka() {
-    if (!ekran.ramka) return;
-    ekran.ramka = false;
-    const wsadowo = bieg !== null && bieg.kolejka.length > 0;
-    if (!wsadowo || performance.now() - ekran.narysowane >= kOdstepRysowania) {
-      wypiszZalegle();
+    // Appends text to the blocks, in pieces of about kBlok characters cut
+    // after a line end where there is one; a full block that ends a line
+    // takes no more, so that every block starts a line.
+    function doBlokow(tekst, klasa) {
+      for (let od = 0; od < tekst.length;) {
+        let do_ = Math.min(od + kBlok, tekst.length);
+        if (do_ < tekst.length) {
+          const linia = tekst.lastIndexOf("\n", do_ - 1);
+          if (linia >= od) do_ = linia + 1;
+        }
+        const kawalek = tekst.slice(od, do_);
+        let blok = w.bloki[w.bloki.length - 1];
+        if (!blok || (blok.dlugosc >= kBlok && blok.konczyWiersz)) {
+          blok = { wezel: document.createElement("span"), czesci: [], dlugosc: 0, linie: 0, konczyWiersz: true };
+          blok.wezel.className = "blok";
+          w.bloki.push(blok);
+          w.ekran.append(blok.wezel);
+        }
+        blok.czesci.push([kawalek, klasa]);
+        blok.wezel.append(wezelCzesci(kawalek, klasa));
+        blok.dlugosc += kawalek.length;
+        blok.linie += liniiWTekscie(kawalek);
+        blok.konczyWiersz = kawalek.endsWith("\n");
+        od = do_;
+      }
+    }
+
+    // Moves what is pending onto the screen, which then holds the last
+    // kPrzewijanie characters to within a short line: the one place where
+    // the scrollback is trimmed. What would go at once is never drawn.
+    function rysujTeraz() {
+      w.rysowanie = false;
+      w.narysowane = performance.now();
+      if (w.zalegle.length === 0) return;
+      let czesci = w.zalegle;
+      let dlugosc = w.zalegleDlugosc;
+      let ucieto = w.zastap;
+      w.zalegle = [];
+      w.zalegleDlugosc = 0;
+      w.zastap = false;
+      if (ucieto || dlugosc > kPrzewijanie) {
+        for (const blok of w.bloki) blok.wezel.remove();
+        w.bloki = [];
+        w.dlugosc = 0;
+        if (dlugosc > kPrzewijanie) {
+          const przyciete = bezPoczatku(czesci, dlugosc - kPrzewijanie, false);
+          czesci = przyciete.czesci;
+          dlugosc -= przyciete.mniej;
+        }
+        ucieto = true;
+      }
+      const pierwszyZmieniony = Math.max(0, w.bloki.length - 1);
+      for (const [tekst, klasa] of czesci) doBlokow(tekst, klasa);
+      for (const blok of w.bloki.slice(pierwszyZmieniony)) wymiarBloku(blok);
+      w.dlugosc += dlugosc;
+      while (w.dlugosc - w.bloki[0].dlugosc >= kPrzewijanie) {
+        const najstarszy = w.bloki.shift();
+        w.dlugosc -= najstarszy.dlugosc;
+        najstarszy.wezel.remove();
+        ucieto = true;
+      }
+      if (w.dlugosc > kPrzewijanie) {
+        const blok = w.bloki[0];
+        const przyciete = bezPoczatku(blok.czesci, w.dlugosc - kPrzewijanie, w.bloki.length > 1);
+        blok.czesci = przyciete.czesci;
+        blok.dlugosc -= przyciete.mniej;
+        w.dlugosc -= przyciete.mniej;
+        blok.linie = blok.czesci.reduce((suma, [tekst]) => suma + liniiWTekscie(tekst), 0);
+        wymiarBloku(blok);
+        blok.wezel.replaceChildren(...blok.czesci.map(([tekst, klasa]) => wezelCzesci(tekst, klasa)));
+        ucieto = true;
+      }
+      if (ucieto && !w.notka) {
+        w.notka = wezelCzesci(kNotka, "pominiete");
+        w.ekran.prepend(w.notka);
+      }
       przewinNaKoniec();
-    } else {
-      planujRamke();
     }
-    pokazPrzerwij();
-    if (bieg) wznow(bieg);
-  }
 
-  // The user's hand moves the screen away from its end (a wheel or a key
-  // upwards, a drag or a touch that leaves it there): then new output no
-  // longer pulls it down, until the user's hand brings it back to the end.
-  // A scroll alone does neither, since one that the page causes, by
-  // drawing or by a change of the screen's size, arrives when it will, and
-  // says nothing of where the user reads.
-  const naKoncuEkranu = () => {
-    const w = ekran.wezel;
-    return w.scrollTop + w.clientHeight >= w.scrollHeight - 4;
-  };
-  function wGore() {
-    ekran.wDol = false;
-    const w = ekran.wezel;
-    if (w.scrollHeight > w.clientHeight) ekran.naKoncu = false;
-  }
-  function wDol() {
-    ekran.wDol = true;
-  }
-  ekran.wezel.addEventListener("wheel", (zdarzenie) => {
-    if (zdarzenie.deltaY < 0) wGore();
-    else if (zdarzenie.deltaY > 0) wDol();
-  }, { passive: true });
-  ekran.wezel.addEventListener("keydown", (zdarzenie) => {
-    if (["PageUp", "ArrowUp", "Home"].includes(zdarzenie.key)) wGore();
-    else if (["PageDown", "ArrowDown", "End", " "].includes(zdarzenie.key)) wDol();
-  });
-  ekran.wezel.addEventListener("pointerdown", () => { ekran.trzyma = true; });
-  ekran.wezel.addEventListener("touchstart", () => { ekran.trzyma = true; }, { passive: true });
-  for (const rodzaj of ["pointerup", "pointercancel", "touchend", "touchcancel"]) {
-    addEventListener(rodzaj, () => { ekran.trzyma = false; });
-  }
-  ekran.wezel.addEventListener("scroll", () => {
-    if (!ekran.trzyma && !ekran.wDol) return;
-    ekran.naKoncu = naKoncuEkranu();
-    if (ekran.naKoncu) ekran.wDol = false;
-  });
-  // A window that shrinks (a phone's keyboard, a rotation) or the controls
-  // that appear at the end keep the end of the screen in view.
-  new ResizeObserver(przewinNaKoniec).observe(ekran.wezel);
-  // A click that selects nothing goes on to the input line, as at a
-  // terminal, where the keys typed next belong.
-  ekran.wezel.addEventListener("click", () => {
-    if (getSelection().isCollapsed && !odpowiedz.disabled) odpowiedz.focus({ preventScroll: true });
-  });
-
-  // ---- The history of lines sent, as a shell keeps it -------------------
-
-  // One for the page, across the program's runs.
-  function nowaHistoria() {
-    return {
-      linie: [], // the last kHistoria lines sent, oldest first
-      gdzie: 0, // the line the input line shows; linie.length for the draft
-      szkic: "", // the line being written, kept while Up and Down walk
-    };
-  }
-  const historia = nowaHistoria();
-
-  // Keeps the non-empty lines of a text sent, the last kHistoria of them.
-  function doHistorii(tekst) {
-    const nowe = [];
-    for (let do_ = tekst.endsWith("\n") ? tekst.length - 1 : tekst.length;
-      do_ >= 0 && nowe.length < kHistoria;) {
-      const od = do_ === 0 ? 0 : tekst.lastIndexOf("\n", do_ - 1) + 1;
-      if (od < do_) nowe.push(tekst.slice(od, do_));
-      do_ = od - 1;
+    // The user has text selected on the screen (to copy it).
+    function zaznaczono() {
+      const zaznaczenie = getSelection();
+      return !zaznaczenie.isCollapsed && zaznaczenie.rangeCount > 0 &&
+        zaznaczenie.getRangeAt(0).intersectsNode(w.ekran);
     }
-    historia.linie.push(...nowe.reverse());
-    historia.linie.splice(0, historia.linie.length - kHistoria);
-    historia.gdzie = historia.linie.length;
-  }
 
-  function zHistorii(krok) {
-    const gdzie = historia.gdzie + krok;
-    if (gdzie < 0 || gdzie > historia.linie.length) return;
-    if (historia.gdzie === historia.linie.length) historia.szkic = odpowiedz.value;
-    historia.gdzie = gdzie;
-    odpowiedz.value = gdzie === historia.linie.length ? historia.szkic : historia.linie[gdzie];
-    odpowiedz.setSelectionRange(odpowiedz.value.length, odpowiedz.value.length);
-  }
-
-  // ---- A run of the program and its standard input ----------------------
-
-  // Listeners that a driving script gave (window.rzymskieCyfry.sluchacze,
-  // set before this script runs, or sluchaj() below): each gets every
-  // run's start, writes, reads and end.
-  const sluchacze = window.rzymskieCyfry?.sluchacze ?? [];
-  function powiadom(zdarzenie) {
-    for (const sluchacz of sluchacze) sluchacz(zdarzenie);
-  }
-
-  // One run of the program: its standard input and how it ended. A fresh
-  // start makes a new one.
-  function nowyBieg() {
-    return {
-      kolejka: [], // sent and not yet read: {tekst or bajty, od, echoKonca}
-      wejscieZamkniete: false, // the input ends once the queue is read
-      wznowienie: null, // ends the program's wait, while it waits
-      doKiedy: 0, // the time (performance.now) until which it reads on
-      status: null, // how it ended; null while it runs
-      dekodery: [null, new TextDecoder(), new TextDecoder()], // its output and errors
-    };
-  }
-
-  const liczbaWierszy = (wpis) => {
-    const dane = wpis.bajty ?? wpis.tekst;
-    const znak = wpis.bajty ? 10 : "\n";
-    let n = 0;
-    let od = wpis.od;
-    for (let i = dane.indexOf(znak, od); i >= 0; i = dane.indexOf(znak, od)) {
-      n++;
-      od = i + 1;
+    // The screen is drawn at the next frame; while a batch runs, at most
+    // every kOdstepRysowania, and not while the user has text selected on
+    // it, which a redraw would take away.
+    function planujRysowanie() {
+      if (w.rysowanie) return;
+      w.rysowanie = true;
+      const rysuj = () => {
+        w.rysowanie = false;
+        const zaWczesnie = performance.now() - w.narysowane < kOdstepRysowania;
+        if (w.widac.wsadowo && (zaWczesnie || zaznaczono())) {
+          w.rysowanie = true;
+          setTimeout(() => wRamce(rysuj), kOdstepRysowania);
+        } else {
+          rysujTeraz();
+        }
+      };
+      wRamce(rysuj);
     }
-    return n + (od < dane.length ? 1 : 0);
-  };
 
-  const wierszy = (n) => {
-    const jednosci = n % 10;
-    const nastki = n % 100 >= 12 && n % 100 <= 14;
-    if (n === 1) return "wiersz";
-    return jednosci >= 2 && jednosci <= 4 && !nastki ? "wiersze" : "wierszy";
-  };
-
-  // The program's read: one line from the queue, or as much of it as fits
-  // in cel, echoed on the screen as it is read; -1 (wait) with the queue
-  // empty or the frame's time spent, 0 at the end of input.
-  function czytaj(b, cel) {
-    if (b.kolejka.length === 0) return b.wejscieZamkniete ? 0 : -1;
-    if (performance.now() > b.doKiedy) return -1;
-    const wpis = b.kolejka[0];
-    let echo;
-    let ile;
-    if (wpis.bajty) {
-      const koniecLinii = wpis.bajty.indexOf(10, wpis.od);
-      const do_ = koniecLinii < 0 ? wpis.bajty.length : koniecLinii + 1;
-      ile = Math.min(do_ - wpis.od, cel.length);
-      const czesc = wpis.bajty.subarray(wpis.od, wpis.od + ile);
-      cel.set(czesc);
-      echo = dekoder.decode(czesc);
-      wpis.od += ile;
-    } else {
-      const koniecLinii = wpis.tekst.indexOf("\n", wpis.od);
-      const linia = wpis.tekst.slice(wpis.od, koniecLinii < 0 ? wpis.tekst.length : koniecLinii + 1);
-      // A line of ASCII, as requests are, byte by byte, which needs no
-      // encoder.
-      let ascii = linia.length <= cel.length;
-      for (let i = 0; ascii && i < linia.length; i++) {
-        const znak = linia.charCodeAt(i);
-        if (znak < 0x80) cel[i] = znak;
-        else ascii = false;
-      }
-      if (ascii) {
-        ile = linia.length;
-        echo = linia;
-      } else {
-        const { read, written } = koder.encodeInto(linia, cel);
-        ile = written;
-        echo = read < linia.length ? linia.slice(0, read) : linia;
-      }
-      wpis.od += echo.length;
+    // Ends the screen's line, where the input ended on text without its line
+    // end, as a terminal's next output would start on a line of its own.
+    function dokonczWiersz() {
+      if (!w.konczyWiersz) dopisz("\n", "wpis");
     }
-    const dlugosc = wpis.bajty ? wpis.bajty.length : wpis.tekst.length;
-    if (wpis.od >= dlugosc) {
-      b.kolejka.shift();
-      if (wpis.echoKonca) echo += "\n";
-    }
-    naEkran(echo, "wpis");
-    if (sluchacze.length) powiadom({ rodzaj: "czytaj", bajty: cel.slice(0, ile) });
-    return ile;
-  }
 
-  // The program's wait, after a read said -1: until the next frame, or
-  // until the user sends something, with all it wrote on the screen.
-  function czekaj(b) {
-    return new Promise((wznowienie) => {
-      b.wznowienie = wznowienie;
-      if (b.kolejka.length === 0 && !b.wejscieZamkniete) {
-        wypiszZalegle();
-        opiszPytanie();
-      }
-      planujRamke();
+    // A note of the page's own on a line of its own, with the end in view.
+    function notka(tekst) {
+      dopisz(`${w.konczyWiersz ? "" : "\n"}${tekst}\n`, "pominiete");
+      w.naKoncu = true;
+    }
+
+    // -- The screen's place
+
+    function przewinNaKoniec() {
+      if (w.naKoncu) w.ekran.scrollTop = w.ekran.scrollHeight;
+    }
+
+    // The user's hand moves the screen away from its end (a wheel or a key
+    // upwards, a drag or a touch that leaves it there): then new output no
+    // longer pulls it down, until the user's hand brings it back to the end.
+    // A scroll alone does neither, since one that the page causes, by
+    // drawing or by a change of the screen's size, arrives when it will, and
+    // says nothing of where the user reads.
+    function wGore() {
+      w.wDol = false;
+      if (w.ekran.scrollHeight > w.ekran.clientHeight) w.naKoncu = false;
+    }
+    function wDol() {
+      w.wDol = true;
+    }
+    w.ekran.addEventListener("wheel", (zdarzenie) => {
+      if (zdarzenie.deltaY < 0) wGore();
+      else if (zdarzenie.deltaY > 0) wDol();
+    }, { passive: true });
+    w.ekran.addEventListener("pointerdown", () => { w.trzyma = true; });
+    w.ekran.addEventListener("touchstart", () => { w.trzyma = true; }, { passive: true });
+    for (const rodzaj of ["pointerup", "pointercancel", "touchend", "touchcancel"]) {
+      addEventListener(rodzaj, () => { w.trzyma = false; });
+    }
+    w.ekran.addEventListener("scroll", () => {
+      if (!w.trzyma && !w.wDol) return;
+      const e = w.ekran;
+      w.naKoncu = e.scrollTop + e.clientHeight >= e.scrollHeight - 4;
+      if (w.naKoncu) w.wDol = false;
     });
-  }
+    // A window that shrinks (a phone's keyboard, a rotation) or the controls
+    // that appear at the end keep the end of the screen in view.
+    new ResizeObserver(przewinNaKoniec).observe(w.ekran);
 
-  // Ends the program's wait, where it has something to read (or the end of
-  // input), with a frame's time to read in.
-  function wznow(b) {
-    if (!b.wznowienie || (b.kolejka.length === 0 && !b.wejscieZamkniete)) return;
-    const wznowienie = b.wznowienie;
-    b.wznowienie = null;
-    b.doKiedy = performance.now() + kCzasRamki;
-    wznowienie();
-  }
+    // -- The input line and its history
 
-  const czeka = () =>
-    bieg !== null && bieg.wznowienie !== null && bieg.kolejka.length === 0 &&
-    !bieg.wejscieZamkniete;
+    // Keeps the non-empty lines of a text sent, the last kHistoria of them.
+    function doHistorii(tekst) {
+      const nowe = [];
+      for (let do_ = tekst.endsWith("\n") ? tekst.length - 1 : tekst.length;
+        do_ >= 0 && nowe.length < kHistoria;) {
+        const od = do_ === 0 ? 0 : tekst.lastIndexOf("\n", do_ - 1) + 1;
+        if (od < do_) nowe.push(tekst.slice(od, do_));
+        do_ = od - 1;
+      }
+      w.historia.push(...nowe.reverse());
+      w.historia.splice(0, w.historia.length - kHistoria);
+      w.gdzie = w.historia.length;
+      w.szkic = "";
+    }
 
-  // The input line's description: the last line of the program's that asks
-  // something (ends with a colon), else its last line, from the end of the
-  // screen.
-  function opiszPytanie() {
-    let ogon = "";
-    for (let i = ekran.bloki.length - 1; i >= 0 && ogon.length < 512; i--) {
-      const czesci = ekran.bloki[i].czesci;
-      for (let j = czesci.length - 1; j >= 0 && ogon.length < 512; j--) {
-        if (!czesci[j][1]) ogon = czesci[j][0] + ogon;
+    function zHistorii(krok) {
+      const gdzie = w.gdzie + krok;
+      if (gdzie < 0 || gdzie > w.historia.length) return;
+      if (w.gdzie === w.historia.length) w.szkic = w.linia.value;
+      w.gdzie = gdzie;
+      w.linia.value = gdzie === w.historia.length ? w.szkic : w.historia[gdzie];
+      w.linia.setSelectionRange(w.linia.value.length, w.linia.value.length);
+    }
+
+    function wyslij(tekst) {
+      doHistorii(tekst);
+      w.naKoncu = true;
+      zdarzenia.wyslij(tekst);
+    }
+
+    w.formularz.addEventListener("submit", (zdarzenie) => {
+      zdarzenie.preventDefault();
+      const tekst = `${w.linia.value}\n`;
+      w.linia.value = "";
+      wyslij(tekst);
+    });
+
+    // Several lines pasted at once are all sent; a last line without its line
+    // end stays in the input line, to be finished there. A large paste is
+    // copied no more than it must be.
+    function wklej(zdarzenie) {
+      let wklejone = zdarzenie.clipboardData.getData("text");
+      if (wklejone.includes("\r")) wklejone = wklejone.replace(/\r\n?/g, "\n");
+      if (zdarzenie.currentTarget !== w.linia) przejdzDoLinii();
+      else if (!wklejone.includes("\n")) return;
+      zdarzenie.preventDefault();
+      const { selectionStart: od, selectionEnd: do_, value: bylo } = w.linia;
+      const calosc = bylo ? bylo.slice(0, od) + wklejone + bylo.slice(do_) : wklejone;
+      const ostatni = calosc.lastIndexOf("\n") + 1;
+      w.linia.value = calosc.slice(ostatni);
+      if (ostatni) wyslij(ostatni === calosc.length ? calosc : calosc.slice(0, ostatni));
+    }
+    w.linia.addEventListener("paste", wklej);
+
+    // The end of input, after what is in the line, without a line end.
+    function zakoncz() {
+      const tekst = w.linia.value;
+      w.linia.value = "";
+      if (tekst) doHistorii(tekst);
+      zdarzenia.zakoncz(tekst);
+    }
+    w.koniec.addEventListener("click", zakoncz);
+    w.przerwij.addEventListener("click", () => zdarzenia.przerwij());
+    w.ponownie.addEventListener("click", () => zdarzenia.uruchom());
+    $("wczytaj-nowa").addEventListener("click", () => zdarzenia.wczytajNowa());
+
+    w.linia.addEventListener("keydown", (zdarzenie) => {
+      const klawisz = zdarzenie.key;
+      const sam = !zdarzenie.altKey && !zdarzenie.ctrlKey && !zdarzenie.metaKey;
+      const ctrl = zdarzenie.ctrlKey && !zdarzenie.altKey && !zdarzenie.metaKey;
+      const nicNieZaznaczono = w.linia.selectionStart === w.linia.selectionEnd &&
+        getSelection().isCollapsed;
+      if (ctrl && klawisz.toLowerCase() === "d") {
+        // As a terminal's Ctrl-D: what is in the line goes without a line
+        // end; on an empty line the input ends.
+        zdarzenie.preventDefault();
+        if (!w.linia.value) {
+          zakoncz();
+        } else {
+          const tekst = w.linia.value;
+          w.linia.value = "";
+          wyslij(tekst);
+        }
+      } else if (ctrl && klawisz.toLowerCase() === "c" && nicNieZaznaczono) {
+        // As a terminal's Ctrl-C: it stops a batch, or drops the line being
+        // written; with a selection it copies, as it always does.
+        zdarzenie.preventDefault();
+        if (w.widac.wsadowo) {
+          zdarzenia.przerwij();
+        } else {
+          w.linia.value = "";
+          w.gdzie = w.historia.length;
+          w.szkic = "";
+        }
+      } else if ((klawisz === "ArrowUp" || klawisz === "ArrowDown") && sam && !zdarzenie.shiftKey) {
+        zdarzenie.preventDefault();
+        zHistorii(klawisz === "ArrowUp" ? -1 : 1);
+      } else if ((klawisz === "PageUp" || klawisz === "PageDown") && sam && zdarzenie.shiftKey) {
+        zdarzenie.preventDefault();
+        const strona = w.ekran.clientHeight * 0.9;
+        if (klawisz === "PageUp") wGore();
+        else wDol();
+        w.ekran.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
+      }
+    });
+
+    // The focus in the input line, its caret at the end, as where typing
+    // goes at a terminal.
+    function przejdzDoLinii() {
+      w.linia.focus({ preventScroll: true });
+      w.linia.setSelectionRange(w.linia.value.length, w.linia.value.length);
+    }
+
+    // Keys typed on the screen (after a selection there, or Shift+Tab) go
+    // to the input line and act there, as typing always reaches a terminal;
+    // the screen keeps its own keys for moving, and the copy keys.
+    w.ekran.addEventListener("keydown", (zdarzenie) => {
+      const klawisz = zdarzenie.key;
+      const sam = !zdarzenie.altKey && !zdarzenie.ctrlKey && !zdarzenie.metaKey;
+      if (["PageUp", "ArrowUp", "Home"].includes(klawisz)) {
+        wGore();
+      } else if (["PageDown", "ArrowDown", "End"].includes(klawisz)) {
+        wDol();
+      } else if (sam && !w.linia.disabled &&
+                 ([...klawisz].length === 1 || klawisz === "Enter" || klawisz === "Backspace")) {
+        zdarzenie.preventDefault();
+        przejdzDoLinii();
+        const koniecLinii = w.linia.value.length;
+        if (klawisz === "Enter") w.formularz.requestSubmit();
+        else if (klawisz === "Backspace") w.linia.setRangeText("", Math.max(0, koniecLinii - 1), koniecLinii, "end");
+        else w.linia.setRangeText(klawisz, koniecLinii, koniecLinii, "end");
+      }
+    });
+    w.ekran.addEventListener("paste", wklej);
+    // A click that selects nothing goes on to the input line, as at a
+    // terminal, where the keys typed next belong.
+    w.ekran.addEventListener("click", () => {
+      if (getSelection().isCollapsed && !w.linia.disabled) w.linia.focus({ preventScroll: true });
+    });
+
+    // Once the user has said something to a running program, leaving the
+    // page asks first, as the transcript would go with it.
+    addEventListener("beforeunload", (zdarzenie) => {
+      if (!w.widac.rozmowa) return;
+      zdarzenie.preventDefault();
+      zdarzenie.returnValue = "";
+    });
+
+    // -- What the page says
+
+    // A screen reader hears a text once; it goes after a while, so that a page
+    // without its stylesheet does not keep showing it.
+    function oglos(tekst) {
+      w.ogloszenie.textContent = tekst;
+      clearTimeout(w.ogloszenieZegar);
+      w.ogloszenieZegar = setTimeout(() => { w.ogloszenie.textContent = ""; }, 5000);
+    }
+
+    // A paste of many lines is announced once, not line by line in the
+    // screen's live region.
+    function wyslano(linii) {
+      if (linii > 1) {
+        w.ekran.setAttribute("aria-live", "off");
+        oglos(`Wysłano ${linii} ${odmianaWiersza(linii)}; odpowiedzi są na ekranie.`);
+      } else {
+        w.ekran.setAttribute("aria-live", "polite");
       }
     }
-    const linie = ogon.split("\n").filter((l) => l.trim());
-    const pyta = linie.filter((l) => l.trimEnd().endsWith(":"));
-    const ostatnie = pyta.length ? pyta[pyta.length - 1] : linie[linie.length - 1];
-    pytanie.textContent = ostatnie ? `Program pyta: ${ostatnie.trim()}` : "";
-  }
 
-  // A screen reader hears a text once; it goes after a while, so that a page
-  // without its stylesheet does not keep showing it.
-  let ogloszenieZegar = 0;
-  function oglos(tekst) {
-    ogloszenie.textContent = tekst;
-    clearTimeout(ogloszenieZegar);
-    ogloszenieZegar = setTimeout(() => { ogloszenie.textContent = ""; }, 5000);
-  }
-
-  // For the program's standard input: text typed or pasted (sent as UTF-8),
-  // or bytes; each line shows on the screen when the program reads it. A
-  // paste of many lines is announced once, not line by line in the screen's
-  // live region.
-  function wyslij(wpis) {
-    const b = bieg;
-    if (!b || b.wejscieZamkniete) return;
-    if ((wpis.bajty ?? wpis.tekst).length === 0) return;
-    const n = liczbaWierszy(wpis);
-    if (n > 1) {
-      ekran.wezel.setAttribute("aria-live", "off");
-      oglos(`Wysłano ${n} ${wierszy(n)}; odpowiedzi są na ekranie.`);
-    } else {
-      ekran.wezel.setAttribute("aria-live", "polite");
+    // The input line's description: the last line of the program's that asks
+    // something (ends with a colon), else its last line, from the end of the
+    // screen.
+    function opiszPytanie() {
+      let ogon = "";
+      for (let i = w.bloki.length - 1; i >= 0 && ogon.length < 512; i--) {
+        const czesci = w.bloki[i].czesci;
+        for (let j = czesci.length - 1; j >= 0 && ogon.length < 512; j--) {
+          if (!czesci[j][1]) ogon = czesci[j][0] + ogon;
+        }
+      }
+      const linie = ogon.split("\n").filter((l) => l.trim());
+      const pyta = linie.filter((l) => l.trimEnd().endsWith(":"));
+      const ostatnie = pyta.length ? pyta[pyta.length - 1] : linie[linie.length - 1];
+      w.pytanie.textContent = ostatnie ? `Program pyta: ${ostatnie.trim()}` : "";
     }
-    ekran.naKoncu = true;
-    planujRamke();
-    b.kolejka.push(wpis);
-    pokazPrzerwij();
-    wznow(b);
+
+    // Every control from the run's state: {faza ("wczytywanie", "dziala",
+    // "koniec" or "blad"), status, powod, wejscieZamkniete, wsadowo,
+    // czeka, rozmowa}. Where the program waits, all it wrote is on the
+    // screen first.
+    function pokaz(stan) {
+      const bylo = w.widac;
+      w.widac = stan;
+      const pisze = stan.faza !== "koniec" && stan.faza !== "blad" && !stan.wejscieZamkniete;
+      w.linia.disabled = !pisze;
+      w.koniec.disabled = !pisze;
+      if (!stan.wsadowo && document.activeElement === w.przerwij) w.linia.focus();
+      w.przerwij.hidden = !stan.wsadowo;
+      w.ponownie.hidden = stan.faza !== "koniec" && stan.faza !== "blad";
+      const napis = {
+        wczytywanie: "Wczytywanie programu…",
+        dziala: "",
+        koniec: stan.status === 0 ? "Program zakończył działanie."
+          : `Program zakończył działanie z kodem ${stan.status}.`,
+        blad: stan.powod,
+      }[stan.faza];
+      // Said again, a status would be heard again.
+      if (w.stan.textContent !== napis) w.stan.textContent = napis;
+      if (stan.faza === "koniec" || stan.czeka) rysujTeraz();
+      if (stan.faza === "koniec" && bylo.faza !== "koniec") w.ponownie.focus();
+      if (stan.faza === "wczytywanie" && bylo.faza !== "wczytywanie") {
+        w.pytanie.textContent = "";
+        w.linia.value = "";
+        w.ekran.setAttribute("aria-live", "polite");
+        w.linia.focus();
+      }
+      if (stan.czeka && !bylo.czeka) opiszPytanie();
+    }
+
+    // The whole transcript the screen keeps, to the clipboard, with a word
+    // beside the button for a few seconds; where the browser refuses, it is
+    // selected, for Ctrl+C.
+    w.kopiuj.addEventListener("click", async () => {
+      rysujTeraz();
+      try {
+        await navigator.clipboard.writeText(w.ekran.textContent);
+        oglos("Skopiowano zapis rozmowy.");
+        w.skopiowano.hidden = false;
+        clearTimeout(w.skopiowanoZegar);
+        w.skopiowanoZegar = setTimeout(() => { w.skopiowano.hidden = true; }, 3000);
+      } catch {
+        const zakres = document.createRange();
+        zakres.selectNodeContents(w.ekran);
+        getSelection().removeAllRanges();
+        getSelection().addRange(zakres);
+        oglos("Zapis rozmowy jest zaznaczony: skopiuj go klawiszami Ctrl+C.");
+      }
+    });
+
+    $("bez-skryptu").remove();
+    $("terminal").hidden = false;
+    return {
+      dopisz,
+      notka,
+      dokonczWiersz,
+      wyslano,
+      oglos,
+      pokaz,
+      maTekst: () => w.dlugosc + w.zalegleDlugosc > 0,
+      pokazNowaWersje: () => { w.nowaWersja.hidden = false; },
+      trzyma: () => ({
+        ekran: w.dlugosc,
+        notka: w.notka ? kNotka.length : 0,
+        zalegle: w.zalegleDlugosc,
+        historia: w.historia.length,
+      }),
+    };
   }
 
-  function wyslijTekst(tekst, echoKonca = false) {
-    doHistorii(tekst);
-    wyslij({ tekst, od: 0, echoKonca });
-  }
+  // ---- The program host: a run of the program and its standard input ----
 
-  // Drops what the program has not read yet, and says so; the program goes
-  // on, waiting for the next line.
-  function przerwij() {
-    const b = bieg;
-    if (!b || b.kolejka.length === 0) return;
-    const n = b.kolejka.reduce((suma, wpis) => suma + liczbaWierszy(wpis), 0);
-    b.kolejka = [];
-    naEkran(`${ekran.konczyWiersz ? "" : "\n"}[Przerwano: pominięto ${n} ${wierszy(n)}.]\n`,
-      "pominiete");
-    oglos(`Przerwano: pominięto ${n} ${wierszy(n)}.`);
-    ekran.naKoncu = true;
-    pokazPrzerwij();
-    if (b.wznowienie && !b.wejscieZamkniete) opiszPytanie();
-  }
-
-  function pokazPrzerwij() {
-    const widac = bieg !== null && bieg.kolejka.length > 0;
-    if (przerwijPrzycisk.hidden !== widac) return;
-    if (!widac && document.activeElement === przerwijPrzycisk) odpowiedz.focus();
-    przerwijPrzycisk.hidden = !widac;
-  }
-
-  // Ends the program's standard input: its next read, once the queue is
-  // read, finds the end of input.
-  function zamknijWejscie() {
-    if (!bieg || bieg.wejscieZamkniete) return;
-    bieg.wejscieZamkniete = true;
-    odpowiedz.disabled = true;
-    koniec.disabled = true;
-    wznow(bieg);
-  }
-
-  // ---- Start and end ----------------------------------------------------
-
-  function zakonczony(b, status) {
-    if (b !== bieg || b.status !== null) return;
-    b.status = status;
-    b.wejscieZamkniete = true;
-    b.kolejka = [];
-    odpowiedz.disabled = true;
-    koniec.disabled = true;
-    pokazPrzerwij();
-    wypiszZalegle();
-    stan.textContent = status === 0
-      ? "Program zakończył działanie."
-      : `Program zakończył działanie z kodem ${status}.`;
-    ponownie.hidden = false;
-    ponownie.focus();
-    planujRamke();
-    if (sluchacze.length) powiadom({ rodzaj: "koniec", status });
-  }
-
-  function nieUruchomiony(b, powod) {
-    if (b !== bieg) return;
-    // A script that loaded but did not start is fetched again next time.
-    window.RzymskieCyfry = undefined;
-    b.status = -1;
-    odpowiedz.disabled = true;
-    koniec.disabled = true;
-    stan.textContent = powod;
-    ponownie.hidden = false;
-  }
+  const kPlikProgramu = "rzymskie_cyfry.js";
   const kBrakProgramu = "Nie udało się pobrać programu. Sprawdź połączenie i spróbuj ponownie.";
   const kZepsutyProgram = "Nie udało się uruchomić programu: jego plik jest uszkodzony " +
     "(może pobrany w części). Spróbuj ponownie albo pobierz stronę jeszcze raz.";
+  // How long the program may read queued lines before the page's next frame.
+  const kCzasRamki = 14;
 
-  // The program's script: loaded once, and again after a load or a start
-  // that failed (nieUruchomiony forgets the script), so that a new try
-  // fetches the file anew. A file that is not there is told from one that is
-  // there but does not run.
-  let proby = 0;
-  function wczytajProgram() {
-    if (typeof RzymskieCyfry === "function") return Promise.resolve();
-    return new Promise((gotowe, blad) => {
-      document.querySelector("script[data-program]")?.remove();
-      const skrypt = document.createElement("script");
-      skrypt.dataset.program = "";
-      skrypt.src = proby++ ? `${kPlikProgramu}?proba=${proby}` : kPlikProgramu;
-      skrypt.onload = () => (typeof RzymskieCyfry === "function" ? gotowe() : blad(kZepsutyProgram));
-      skrypt.onerror = () => blad(kBrakProgramu);
-      document.head.append(skrypt);
-    });
-  }
+  // Runs the program, one run at a time, with the bytes given to podaj() as
+  // its standard input, each read a line of them or as much as fits. What
+  // the run does goes to the functions in zdarzenia: bieg() at its start,
+  // czytane(bytes, echo) for each read (echo false for a line end of its
+  // own), pisane(fd, bytes), koniecWejscia() at its first read of the end
+  // of input, zmiana() for every other change of stan(), and koniec(status)
+  // at its end. It knows nothing of the page's elements.
+  function nowyGospodarz(zdarzenia) {
+    const g = {
+      bieg: null, // the run (nowyBieg), from the first start on
+      proby: 0, // loads of the program's file, each at an address of its own
+    };
 
-  // A fresh program, with its own memory and input; the screen keeps the
-  // earlier runs above a line that says the program started again.
-  function uruchom() {
-    if (ekran.dlugosc + ekran.zalegleDlugosc > 0) {
-      naEkran(`${ekran.konczyWiersz ? "" : "\n"}[Program uruchomiony od nowa.]\n`, "pominiete");
-      ekran.naKoncu = true;
-    }
-    const b = nowyBieg();
-    bieg = b;
-    stan.textContent = "Wczytywanie programu…";
-    pytanie.textContent = "";
-    ekran.wezel.setAttribute("aria-live", "polite");
-    ponownie.hidden = true;
-    odpowiedz.disabled = false;
-    koniec.disabled = false;
-    odpowiedz.value = "";
-    if (sluchacze.length) powiadom({ rodzaj: "bieg" });
-    wczytajProgram()
-      .then(() => RzymskieCyfry({
-        czytaj: (cel) => czytaj(b, cel),
-        czekaj: () => czekaj(b),
-        pisz: (fd, bajty) => {
-          if (sluchacze.length) powiadom({ rodzaj: "pisz", fd, bajty: bajty.slice() });
-          if (b === bieg) naEkran(b.dekodery[fd].decode(bajty, { stream: true }), fd === 2 ? "blad" : "");
-        },
-        onExit: (status) => zakonczony(b, status),
-        onAbort: () => nieUruchomiony(b, kZepsutyProgram),
-        print: () => {},
-        printErr: () => {},
-      }))
-      .then((modul) => {
-        if (b === bieg) stan.textContent = "";
-        return modul.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
-      })
-      .then((status) => zakonczony(b, status))
-      .catch((powod) => nieUruchomiony(b, typeof powod === "string" ? powod : kZepsutyProgram));
-    odpowiedz.focus();
-  }
-
-  // ---- The controls -----------------------------------------------------
-
-  wiersz.addEventListener("submit", (zdarzenie) => {
-    zdarzenie.preventDefault();
-    wyslijTekst(`${odpowiedz.value}\n`);
-    odpowiedz.value = "";
-  });
-
-  // Several lines pasted at once are all sent; a last line without its line
-  // end stays in the input line, to be finished there.
-  // A large paste is copied no more than it must be.
-  odpowiedz.addEventListener("paste", (zdarzenie) => {
-    let wklejone = zdarzenie.clipboardData.getData("text");
-    if (wklejone.includes("\r")) wklejone = wklejone.replace(/\r\n?/g, "\n");
-    if (!wklejone.includes("\n")) return;
-    zdarzenie.preventDefault();
-    const { selectionStart: od, selectionEnd: do_, value: bylo } = odpowiedz;
-    const calosc = bylo ? bylo.slice(0, od) + wklejone + bylo.slice(do_) : wklejone;
-    const ostatni = calosc.lastIndexOf("\n") + 1;
-    wyslijTekst(ostatni === calosc.length ? calosc : calosc.slice(0, ostatni));
-    odpowiedz.value = calosc.slice(ostatni);
-  });
-
-  // As Ctrl-D at a terminal: what is in the line goes without a line end
-  // (the screen still ends the line, as a terminal's next output would
-  // start on a line of its own), and then the input ends.
-  function koniecWejscia() {
-    if (odpowiedz.value) wyslijTekst(odpowiedz.value, true);
-    odpowiedz.value = "";
-    zamknijWejscie();
-  }
-  koniec.addEventListener("click", koniecWejscia);
-  przerwijPrzycisk.addEventListener("click", przerwij);
-  odpowiedz.addEventListener("keydown", (zdarzenie) => {
-    const klawisz = zdarzenie.key;
-    const sam = !zdarzenie.altKey && !zdarzenie.ctrlKey && !zdarzenie.metaKey;
-    const ctrl = zdarzenie.ctrlKey && !zdarzenie.altKey && !zdarzenie.metaKey;
-    if (ctrl && klawisz.toLowerCase() === "d") {
-      zdarzenie.preventDefault();
-      koniecWejscia();
-    } else if (ctrl && klawisz.toLowerCase() === "c" && bieg?.kolejka.length &&
-               odpowiedz.selectionStart === odpowiedz.selectionEnd && getSelection().isCollapsed) {
-      // Ctrl-C with nothing selected, as at a terminal; with a selection it
-      // copies, as it always does.
-      zdarzenie.preventDefault();
-      przerwij();
-    } else if ((klawisz === "ArrowUp" || klawisz === "ArrowDown") && sam && !zdarzenie.shiftKey) {
-      zdarzenie.preventDefault();
-      zHistorii(klawisz === "ArrowUp" ? -1 : 1);
-    } else if ((klawisz === "PageUp" || klawisz === "PageDown") && sam && zdarzenie.shiftKey) {
-      zdarzenie.preventDefault();
-      const strona = ekran.wezel.clientHeight * 0.9;
-      if (klawisz === "PageUp") wGore();
-      else wDol();
-      ekran.wezel.scrollBy(0, klawisz === "PageUp" ? -strona : strona);
-    }
-  });
-  ponownie.addEventListener("click", uruchom);
-
-  // The whole transcript the screen keeps, to the clipboard, with a word
-  // beside the button for a few seconds; where the browser refuses, it is
-  // selected, for Ctrl+C.
-  let skopiowanoZegar = 0;
-  kopiuj.addEventListener("click", async () => {
-    wypiszZalegle();
-    try {
-      await navigator.clipboard.writeText(ekran.wezel.textContent);
-      oglos("Skopiowano zapis rozmowy.");
-      skopiowano.hidden = false;
-      clearTimeout(skopiowanoZegar);
-      skopiowanoZegar = setTimeout(() => { skopiowano.hidden = true; }, 3000);
-    } catch {
-      const zakres = document.createRange();
-      zakres.selectNodeContents(ekran.wezel);
-      getSelection().removeAllRanges();
-      getSelection().addRange(zakres);
-      oglos("Zapis rozmowy jest zaznaczony: skopiuj go klawiszami Ctrl+C.");
-    }
-  });
-
-  // For scripts that drive the page, as the tests do: standard input as
-  // bytes (a string of char codes 0 to 255), its end, how the run stands,
-  // how much the page keeps, and listeners for every byte written and read.
-  const bajtyZ = (tekst) => Uint8Array.from(tekst, (znak) => znak.charCodeAt(0));
-  window.rzymskieCyfry = {
-    podaj: (tekst) => wyslij({ bajty: bajtyZ(tekst), od: 0, echoKonca: false }),
-    zamknijWejscie,
-    czeka,
-    stan: () => ({ status: bieg.status, czeka: czeka() }),
-    trzyma: () => ({
-      ekran: ekran.dlugosc,
-      notka: ekran.notka ? kNotka.length : 0,
-      zalegle: ekran.zalegleDlugosc,
-      kolejka: bieg.kolejka.reduce((suma, w) => suma + (w.bajty ?? w.tekst).length - w.od, 0),
-      historia: historia.linie.length,
-    }),
-    sluchaj: (sluchacz) => sluchacze.push(sluchacz),
-  };
-
-  // From a web host (not from disk) the page can be installed and works
-  // offline: its manifest, and a service worker that keeps its files.
-  if (location.protocol !== "file:" && "serviceWorker" in navigator) {
-    const manifest = document.createElement("link");
-    manifest.rel = "manifest";
-    manifest.href = "manifest.webmanifest";
-    document.head.append(manifest);
-    // A new version's worker waits until the user takes it: a line says
-    // it is there, and its button lets it take over and loads the page anew.
-    let przeladuj = false;
-    navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (przeladuj) location.reload();
-    });
-    navigator.serviceWorker.register("sw.js").then((rejestracja) => {
-      const pokazNowa = () => {
-        if (navigator.serviceWorker.controller) nowaWersja.hidden = false;
+    // One run of the program: its standard input and how it ended.
+    function nowyBieg() {
+      return {
+        kolejka: [], // bytes sent and not yet read (Uint8Array), oldest first
+        od: 0, // how much of kolejka[0] the program has read
+        wejscieZamkniete: false, // the input ends once the queue is read
+        srodekWiersza: false, // the program's last read did not end a line
+        dokonczWiersz: false, // its next read is a line end, after a stop cut its line
+        koniecCzytany: false, // it has read the end of input
+        wznowienie: null, // ends the program's wait, while it waits
+        doKiedy: 0, // the time (performance.now) until which it reads on
+        faza: "wczytywanie", // "wczytywanie", "dziala", "koniec" or "blad"
+        status: null, // how it ended
+        powod: "", // why it did not start
+        rozmowa: false, // the user has sent it something
       };
-      if (rejestracja.waiting) pokazNowa();
-      rejestracja.addEventListener("updatefound", () => {
-        const nowy = rejestracja.installing;
-        nowy?.addEventListener("statechange", () => {
-          if (nowy.state === "installed") pokazNowa();
-        });
+    }
+
+    // It has nothing to read and waits for the user.
+    const czekaNaUzytkownika = (b) =>
+      b.wznowienie !== null && b.kolejka.length === 0 && !b.wejscieZamkniete && !b.dokonczWiersz;
+
+    function stan() {
+      const b = g.bieg;
+      return {
+        faza: b.faza,
+        status: b.status,
+        powod: b.powod,
+        wejscieZamkniete: b.wejscieZamkniete,
+        wsadowo: b.kolejka.length > 0,
+        czeka: czekaNaUzytkownika(b),
+        rozmowa: b.rozmowa && (b.faza === "dziala" || b.faza === "wczytywanie"),
+      };
+    }
+
+    // The program's read: one line from the queue, or as much of it as fits
+    // in cel; -1 (wait) with the queue empty or the frame's time spent, 0 at
+    // the end of input. Only that much of the line is looked at, so that a
+    // long line is read in time linear in its length.
+    function czytaj(b, cel) {
+      if (b.dokonczWiersz) {
+        b.dokonczWiersz = false;
+        b.srodekWiersza = false;
+        cel[0] = 10;
+        zdarzenia.czytane(cel.subarray(0, 1), false);
+        return 1;
+      }
+      if (b.kolejka.length === 0) {
+        if (!b.wejscieZamkniete) return -1;
+        if (!b.koniecCzytany) {
+          b.koniecCzytany = true;
+          zdarzenia.koniecWejscia();
+        }
+        return 0;
+      }
+      if (performance.now() > b.doKiedy) return -1;
+      const wpis = b.kolejka[0];
+      const dostepne = wpis.subarray(b.od, b.od + cel.length);
+      const koniecLinii = dostepne.indexOf(10);
+      const czesc = koniecLinii < 0 ? dostepne : dostepne.subarray(0, koniecLinii + 1);
+      cel.set(czesc);
+      b.od += czesc.length;
+      if (b.od === wpis.length) {
+        b.kolejka.shift();
+        b.od = 0;
+        if (b.kolejka.length === 0) zdarzenia.zmiana();
+      }
+      b.srodekWiersza = czesc[czesc.length - 1] !== 10;
+      zdarzenia.czytane(cel.subarray(0, czesc.length), true);
+      return czesc.length;
+    }
+
+    // Ends the program's wait, where it has something to read (or the end of
+    // input), with a frame's time to read in.
+    function wznow(b) {
+      if (!b.wznowienie || czekaNaUzytkownika(b)) return;
+      const wznowienie = b.wznowienie;
+      b.wznowienie = null;
+      b.doKiedy = performance.now() + kCzasRamki;
+      wznowienie();
+    }
+
+    // The program's wait, after a read said -1: until the next frame, so
+    // that the page draws and takes the user's input, or, with nothing to
+    // read, until the user sends something.
+    function czekaj(b) {
+      return new Promise((wznowienie) => {
+        b.wznowienie = wznowienie;
+        if (czekaNaUzytkownika(b)) zdarzenia.zmiana();
+        else wRamce(() => wznow(b));
       });
-      wczytajNowa.addEventListener("click", () => {
-        przeladuj = true;
-        if (rejestracja.waiting) rejestracja.waiting.postMessage("aktywuj");
-        else location.reload();
+    }
+
+    // For the program's standard input.
+    function podaj(bajty) {
+      const b = g.bieg;
+      if (!b || b.wejscieZamkniete || b.faza === "koniec" || bajty.length === 0) return;
+      b.kolejka.push(bajty);
+      b.rozmowa = true;
+      zdarzenia.zmiana();
+      wznow(b);
+    }
+
+    // Drops what the program has not read yet; the program goes on, waiting
+    // for the next line. A line it has read part of is ended for it, so that
+    // what comes next is a line of its own. How many lines were dropped, not
+    // counting that one, and whether it was cut.
+    function przerwij() {
+      const b = g.bieg;
+      if (!b || b.kolejka.length === 0) return null;
+      const ucieto = b.srodekWiersza && b.od > 0;
+      const glowa = b.kolejka[0];
+      const koniecCietego = glowa.indexOf(10, b.od);
+      const od = !ucieto ? b.od : koniecCietego < 0 ? glowa.length : koniecCietego + 1;
+      let pominiete = policzLinie(glowa, od);
+      for (let i = 1; i < b.kolejka.length; i++) pominiete += policzLinie(b.kolejka[i]);
+      b.kolejka = [];
+      b.od = 0;
+      b.dokonczWiersz = ucieto;
+      zdarzenia.zmiana();
+      wznow(b);
+      return { pominiete, ucieto };
+    }
+
+    // Ends the program's standard input: its next read, once the queue is
+    // read, finds the end of input.
+    function zamknij() {
+      const b = g.bieg;
+      if (!b || b.wejscieZamkniete) return;
+      b.wejscieZamkniete = true;
+      zdarzenia.zmiana();
+      wznow(b);
+    }
+
+    function zakonczony(b, status) {
+      if (b !== g.bieg || b.status !== null) return;
+      b.status = status;
+      b.faza = "koniec";
+      b.wejscieZamkniete = true;
+      b.kolejka = [];
+      zdarzenia.koniec(status);
+    }
+
+    function nieUruchomiony(b, powod) {
+      if (b !== g.bieg) return;
+      // A script that loaded but did not start is fetched again next time.
+      window.RzymskieCyfry = undefined;
+      b.faza = "blad";
+      b.status = -1;
+      b.powod = powod;
+      zdarzenia.zmiana();
+    }
+
+    // The program's script: loaded once, and again after a load or a start
+    // that failed (nieUruchomiony forgets the script), so that a new try
+    // fetches the file anew. A file that is not there is told from one that is
+    // there but does not run.
+    function wczytajProgram() {
+      if (typeof RzymskieCyfry === "function") return Promise.resolve();
+      return new Promise((gotowe, blad) => {
+        document.querySelector("script[data-program]")?.remove();
+        const skrypt = document.createElement("script");
+        skrypt.dataset.program = "";
+        skrypt.src = g.proby++ ? `${kPlikProgramu}?proba=${g.proby}` : kPlikProgramu;
+        skrypt.onload = () => (typeof RzymskieCyfry === "function" ? gotowe() : blad(kZepsutyProgram));
+        skrypt.onerror = () => blad(kBrakProgramu);
+        document.head.append(skrypt);
       });
-    }).catch(() => {});
+    }
+
+    // A fresh program, with its own memory and input.
+    function uruchom() {
+      const b = nowyBieg();
+      g.bieg = b;
+      zdarzenia.bieg();
+      zdarzenia.zmiana();
+      wczytajProgram()
+        .then(() => RzymskieCyfry({
+          czytaj: (cel) => czytaj(b, cel),
+          czekaj: () => czekaj(b),
+          pisz: (fd, bajty) => { if (b === g.bieg) zdarzenia.pisane(fd, bajty); },
+          onExit: (status) => zakonczony(b, status),
+          onAbort: () => nieUruchomiony(b, kZepsutyProgram),
+          print: () => {},
+          printErr: () => {},
+        }))
+        .then((modul) => {
+          if (b === g.bieg && b.faza === "wczytywanie") {
+            b.faza = "dziala";
+            zdarzenia.zmiana();
+          }
+          return modul.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
+        })
+        .then((status) => zakonczony(b, status))
+        .catch((powod) => nieUruchomiony(b, typeof powod === "string" ? powod : kZepsutyProgram));
+    }
+
+    return {
+      uruchom,
+      podaj,
+      przerwij,
+      zamknij,
+      stan,
+      kolejka: () => g.bieg.kolejka.reduce((suma, bajty) => suma + bajty.length, 0) - g.bieg.od,
+    };
   }
 
-  $("bez-skryptu").remove();
-  $("terminal").hidden = false;
-  uruchom();
+  // ---- The controller: the user's events to the host, its writes to the view
+
+  function nowySterownik() {
+    const koder = new TextEncoder();
+    const s = {
+      // Listeners that a driving script gave (window.rzymskieCyfry.sluchacze,
+      // set before this script runs, or sluchaj() below): each gets every
+      // run's start, writes, reads and end.
+      sluchacze: window.rzymskieCyfry?.sluchacze ?? [],
+      dekodery: [], // the run's text from its bytes: what it reads, writes, and its errors
+      widok: null, // the view
+      gospodarz: null, // the program host
+      opuszcza: false, // the user chose to load a new version: the page goes without asking
+    };
+    const powiadom = (zdarzenie) => {
+      for (const sluchacz of s.sluchacze) sluchacz(zdarzenie);
+    };
+    const pokazStan = () => {
+      const stan = s.gospodarz.stan();
+      if (s.opuszcza) stan.rozmowa = false;
+      s.widok.pokaz(stan);
+    };
+
+    // Bytes for the program's standard input, from the user or a driver.
+    function wyslijBajty(bajty) {
+      if (bajty.length) s.widok.wyslano(policzLinie(bajty));
+      s.gospodarz.podaj(bajty);
+    }
+
+    // A fresh start; the screen keeps the earlier runs above a line that says
+    // the program started again.
+    function uruchom() {
+      if (s.widok.maTekst()) s.widok.notka("[Program uruchomiony od nowa.]");
+      s.gospodarz.uruchom();
+    }
+
+    s.widok = nowyWidok({
+      wyslij: (tekst) => wyslijBajty(koder.encode(tekst)),
+      zakoncz: (tekst) => {
+        if (tekst) wyslijBajty(koder.encode(tekst));
+        s.gospodarz.zamknij();
+      },
+      przerwij: () => {
+        const przerwano = s.gospodarz.przerwij();
+        if (!przerwano) return;
+        const { pominiete: n, ucieto } = przerwano;
+        const ile = `pominięto ${n} ${odmianaWiersza(n)}`;
+        const tekst = `Przerwano: ${ucieto ? (n ? `ucięto bieżący wiersz i ${ile}` : "ucięto bieżący wiersz") : ile}.`;
+        s.widok.notka(`[${tekst}]`);
+        s.widok.oglos(tekst);
+        pokazStan();
+      },
+      uruchom,
+      wczytajNowa: () => zaladujNowaWersje(),
+    });
+    s.gospodarz = nowyGospodarz({
+      bieg: () => {
+        s.dekodery = [new TextDecoder(), new TextDecoder(), new TextDecoder()];
+        if (s.sluchacze.length) powiadom({ rodzaj: "bieg" });
+      },
+      czytane: (bajty, echo) => {
+        if (s.sluchacze.length) powiadom({ rodzaj: "czytaj", bajty: bajty.slice() });
+        if (echo) s.widok.dopisz(s.dekodery[0].decode(bajty, { stream: true }), "wpis");
+      },
+      pisane: (fd, bajty) => {
+        if (s.sluchacze.length) powiadom({ rodzaj: "pisz", fd, bajty: bajty.slice() });
+        s.widok.dopisz(s.dekodery[fd].decode(bajty, { stream: true }), fd === 2 ? "blad" : "");
+      },
+      koniecWejscia: () => s.widok.dokonczWiersz(),
+      zmiana: pokazStan,
+      koniec: (status) => {
+        pokazStan();
+        if (s.sluchacze.length) powiadom({ rodzaj: "koniec", status });
+      },
+    });
+
+    // From a web host (not from disk) the page can be installed and works
+    // offline: its manifest, and a service worker that keeps its files. A
+    // new version's worker waits until the user takes it: a line says it is
+    // there, and its button lets it take over and loads the page anew.
+    let rejestracja = null;
+    function zaladujNowaWersje() {
+      s.opuszcza = true;
+      pokazStan();
+      if (rejestracja?.waiting) rejestracja.waiting.postMessage("aktywuj");
+      else location.reload();
+    }
+    if (location.protocol !== "file:" && "serviceWorker" in navigator) {
+      const manifest = document.createElement("link");
+      manifest.rel = "manifest";
+      manifest.href = "manifest.webmanifest";
+      document.head.append(manifest);
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
+        if (s.opuszcza) location.reload();
+      });
+      navigator.serviceWorker.register("sw.js").then((zarejestrowany) => {
+        rejestracja = zarejestrowany;
+        const pokazNowa = () => {
+          if (navigator.serviceWorker.controller) s.widok.pokazNowaWersje();
+        };
+        if (rejestracja.waiting) pokazNowa();
+        rejestracja.addEventListener("updatefound", () => {
+          const nowy = rejestracja.installing;
+          nowy?.addEventListener("statechange", () => {
+            if (nowy.state === "installed") pokazNowa();
+          });
+        });
+      }).catch(() => {});
+    }
+
+    // For scripts that drive the page, as the tests do: standard input as
+    // bytes (a string of char codes 0 to 255), which go as a paste's do,
+    // its end, how the run stands, how much the page keeps, and listeners
+    // for every byte written and read.
+    window.rzymskieCyfry = {
+      podaj: (tekst) => wyslijBajty(Uint8Array.from(tekst, (znak) => znak.charCodeAt(0))),
+      zamknijWejscie: () => s.gospodarz.zamknij(),
+      czeka: () => s.gospodarz.stan().czeka,
+      stan: () => {
+        const stan = s.gospodarz.stan();
+        return { status: stan.status, czeka: stan.czeka };
+      },
+      trzyma: () => ({ ...s.widok.trzyma(), kolejka: s.gospodarz.kolejka() }),
+      sluchaj: (sluchacz) => s.sluchacze.push(sluchacz),
+    };
+    uruchom();
+  }
+
+  nowySterownik();
 })();
