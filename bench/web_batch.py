@@ -30,18 +30,23 @@ import time
 
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
-from browser import opened_page  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
+from browser import opened_page, paste_made  # noqa: E402
 
-# Makes the text of arguments[1] requests, arguments[0] over and over, in
+# The text of arguments[1] requests, arguments[0] over and over, made in
 # the page, as a person's clipboard holds it (a large argument of the
-# driver's would weigh in the renderer's memory itself), and sets
-# window.batchMs once the program waits again after its paste.
+# driver's would weigh in the renderer's memory itself).
 TEXT = """
 const unit = arguments[0].join('\\n') + '\\n';
 const whole = Math.floor(arguments[1] / arguments[0].length);
-window.benchText = unit.repeat(whole) +
+return unit.repeat(whole) +
   arguments[0].slice(0, arguments[1] % arguments[0].length).map((r) => r + '\\n').join('');
+"""
+
+# One pasted line of arguments[0] MiB: "1 " and X.
+LONG_TEXT = "return '1 ' + 'X'.repeat(arguments[0] * 1048576) + '\\n';"
+
+# Sets window.batchMs once the program waits again after the next paste.
+TIMED = """
 window.batchMs = undefined;
 const api = window.rzymskieCyfry;
 document.getElementById('odpowiedz').addEventListener('paste', () => {
@@ -52,29 +57,10 @@ document.getElementById('odpowiedz').addEventListener('paste', () => {
 }, {capture: true, once: true});
 """
 
-# One pasted line of arguments[0] MiB: "1 " and X.
-LONG_TEXT = TEXT.replace("""const unit = arguments[0].join('\\n') + '\\n';
-const whole = Math.floor(arguments[1] / arguments[0].length);
-window.benchText = unit.repeat(whole) +
-  arguments[0].slice(0, arguments[1] % arguments[0].length).map((r) => r + '\\n').join('');""",
-                         "window.benchText = '1 ' + 'X'.repeat(arguments[0] * 1048576) + '\\n';")
 
-# The text made above, pasted into the input line: from a script's paste
-# event, or in Firefox, which gives such an event no data, by a real Ctrl+V.
-PASTE_EVENT = """
-const data = new DataTransfer();
-data.setData('text/plain', window.benchText);
-document.getElementById('odpowiedz').dispatchEvent(new ClipboardEvent('paste',
-  {clipboardData: data, bubbles: true, cancelable: true}));
-"""
-
-
-def paste_made(driver):
-    if driver.engine == "firefox":
-        driver.execute_script("return navigator.clipboard.writeText(window.benchText);")
-        driver.find_element("id", "odpowiedz").send_keys(Keys.CONTROL, "v")
-    else:
-        driver.execute_script(PASTE_EVENT)
+def pasted(driver, text, *args):
+    driver.execute_script(TIMED)
+    paste_made(driver, "odpowiedz", text, *args)
 
 
 # One line typed and sent after the batch, timed the same way.
@@ -169,8 +155,7 @@ def started(program, engine):
 
 def one_run(program, engine, count):
     with started(program, engine) as (driver, start_ms):
-        driver.execute_script(TEXT, REQUESTS, count)
-        paste_made(driver)
+        pasted(driver, TEXT, REQUESTS, count)
         batch_ms = wait_for(driver, "window.batchMs", 600)
         driver.execute_script(TYPE)
         line_ms = wait_for(driver, "window.lineMs", 60)
@@ -182,17 +167,15 @@ def one_run(program, engine, count):
 
 def long_line(program, engine, mib):
     with started(program, engine) as (driver, _):
-        driver.execute_script(LONG_TEXT, mib)
-        paste_made(driver)
+        pasted(driver, LONG_TEXT, mib)
         return wait_for(driver, "window.batchMs", 600)
 
 
 def throttled(program, rate, count):
     with started(program, "chromium") as (driver, _):
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
-        driver.execute_script(TEXT, REQUESTS, count)
         driver.execute_script(STOP_WATCH)
-        paste_made(driver)
+        pasted(driver, TEXT, REQUESTS, count)
         stop_ms = wait_for(driver, "window.stopMs", 600)
         wait_for(driver, "window.rzymskieCyfry.czeka() || null", 600)
         return {"stop": stop_ms, "longest": driver.execute_script("return window.longestMs();")}
@@ -211,10 +194,8 @@ def repeated(program, count, times):
     with started(program, "chromium") as (driver, _):
         sizes = []
         for _ in range(times):
-            driver.execute_script(TEXT, REQUESTS, count)
-            paste_made(driver)
+            pasted(driver, TEXT, REQUESTS, count)
             wait_for(driver, "window.batchMs", 600)
-            driver.execute_script("window.benchText = undefined;")
             driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
             time.sleep(0.5)
             sizes.append(renderer_kib(driver, "VmRSS"))

@@ -251,14 +251,24 @@ def paste(driver, element_id, text):
     """text pasted into the element: a paste event with the text, where the
     engine takes one made by a script; in Firefox, which gives such an event
     no data, a real Ctrl+V of text put on the clipboard."""
+    paste_made(driver, element_id, "return arguments[0];", text)
+
+
+def paste_made(driver, element_id, script, *args):
+    """The text that script (a function body, given args) returns, made in
+    the page (a text too large to send through the driver), pasted into the
+    element as paste() says."""
+    driver.execute_script(f"window.rzymskieCyfryWklej = (function() {{ {script} }}).apply(null, arguments);",
+                          *args)
     if driver.engine == "firefox":
-        driver.execute_script("return navigator.clipboard.writeText(arguments[0]);", text)
+        driver.execute_script("return navigator.clipboard.writeText(window.rzymskieCyfryWklej);")
         driver.find_element("id", element_id).send_keys(Keys.CONTROL, "v")
-        return
-    driver.execute_script(
-        "const data = new DataTransfer(); data.setData('text/plain', arguments[1]);"
-        " document.getElementById(arguments[0]).dispatchEvent(new ClipboardEvent('paste',"
-        " {clipboardData: data, bubbles: true, cancelable: true}));", element_id, text)
+    else:
+        driver.execute_script(
+            "const data = new DataTransfer(); data.setData('text/plain', window.rzymskieCyfryWklej);"
+            " document.getElementById(arguments[0]).dispatchEvent(new ClipboardEvent('paste',"
+            " {clipboardData: data, bubbles: true, cancelable: true}));", element_id)
+    driver.execute_script("window.rzymskieCyfryWklej = undefined;")
 
 
 def wheel(driver, element, pixels):

@@ -165,13 +165,21 @@ def description(driver, element_id):
         ".map((i) => document.getElementById(i)?.textContent || '').join(' ');", element_id)
 
 
+def leaving_asks(driver):
+    """Leaving the page now would ask the user first (beforeunload)."""
+    return driver.execute_script(
+        "const leave = new Event('beforeunload', {cancelable: true});"
+        " dispatchEvent(leave); return leave.defaultPrevented;")
+
+
 def typed(program):
     """Every prompt and reply is on the screen before the page waits for the
     next line, the input line's description names the question last asked,
     and Ctrl-D in the line does as at a terminal: with a number in it, the
     number goes without a line end and the input goes on; on the empty line
     the input ends, the program ends with status 0, and the screen ends the
-    number's line before the answer."""
+    number's line before the answer. Once a line is sent, leaving the page
+    asks first, until the program ends."""
     failures = []
     with opened(page_url(program)) as driver:
         line = driver.find_element(By.ID, "odpowiedz")
@@ -179,6 +187,8 @@ def typed(program):
         waiting(driver)
         if screen_text(driver) != expected:
             failures.append(f"before any line: screen {screen_text(driver)!r}")
+        if leaving_asks(driver):
+            failures.append("before any line, leaving the page asks first")
         for typed_line, reply in SESSION + [("2", NUMBER_PROMPT)]:
             if failures:
                 break
@@ -192,6 +202,8 @@ def typed(program):
             if question not in description(driver, "odpowiedz"):
                 failures.append(f"after {typed_line!r} the input line is described as "
                                 f"{description(driver, 'odpowiedz')!r}, not by {question!r}")
+        if not leaving_asks(driver):
+            failures.append("with the program running after lines sent, leaving the page does not ask")
         line.send_keys("1994")
         line.send_keys(Keys.CONTROL, "d")
         waiting(driver)
@@ -203,6 +215,8 @@ def typed(program):
                             f" {line.get_attribute('value')!r}")
         line.send_keys(Keys.CONTROL, "d")
         wait_for_end(driver)
+        if leaving_asks(driver):
+            failures.append("after the program's end, leaving the page asks first")
         expected += "1994\n" + (result(b"MCMXCIV") + MENU).decode()
         wait_for("the answer on the screen", lambda: screen_text(driver) == expected or None)
         now = state(driver)
@@ -595,7 +609,10 @@ def stop(program):
     """A batch stopped by the button, then by Ctrl-C in the input line: the
     lines the program has not read are dropped and counted on the screen,
     and the program waits for the next line, which it answers. With text
-    selected in the input line, Ctrl-C copies and stops nothing."""
+    selected in the input line, Ctrl-C copies and stops nothing; text
+    selected on the screen stays selected while a batch runs. A stop in a
+    long line that the program has read part of ends that line for it, and
+    a request typed next is answered as a request of its own."""
     failures = []
     count = 200000
     with opened(page_url(program)) as driver:
@@ -633,7 +650,41 @@ def stop(program):
         if answered(driver) - before != 20000 or "[Przerwano" in screen_text(driver):
             failures.append(f"Ctrl-C with a selection stopped the batch:"
                             f" {answered(driver) - before} of 20000 answered")
+        line.clear()
+        browser.paste_made(driver, "odpowiedz", "return '2 7\\n'.repeat(1000000);")
+        selected = driver.execute_script(SELECT_ON_SCREEN)
+        time.sleep(0.3)
+        kept, running = driver.execute_script(
+            "return [getSelection().toString(), window.rzymskieCyfry.trzyma().kolejka > 0];")
+        if not selected or kept != selected or not running:
+            failures.append(f"{len(selected)} characters selected on the screen during a batch,"
+                            f" {len(kept)} selected 0.3 s later (the batch still running: {running})")
+        driver.find_element(By.ID, "przerwij").click()
+        waiting(driver)
+        read = len(state(driver)["wejscie"])
+        browser.paste_made(driver, "odpowiedz", "return '1 ' + 'X'.repeat(64 << 20) + '\\n';")
+        driver.find_element(By.ID, "przerwij").click()
+        waiting(driver)
+        type_line(driver, "1 XIV")
+        got = state(driver)["wejscie"][read:]
+        if (not re.fullmatch(r"1 X+\n1 XIV\n", got) or not 65536 <= len(got) < (64 << 20)
+                or "[Przerwano: ucięto bieżący wiersz.]\n" not in screen_text(driver)
+                or not screen_text(driver).endswith(
+                    "1 XIV\n" + (NUMERAL_PROMPT + result(b"14") + MENU).decode())):
+            failures.append(f"stopped in a long line, the program read {got[:8]!r}…{got[-12:]!r}"
+                            f" ({len(got)} bytes), and the screen ends {screen_text(driver)[-200:]!r}")
     return failures
+
+
+# Selects the screen's newest block, as a user who wants to copy it; gives
+# the text selected.
+SELECT_ON_SCREEN = """
+const range = document.createRange();
+range.selectNodeContents(document.getElementById('ekran').lastElementChild);
+getSelection().removeAllRanges();
+getSelection().addRange(range);
+return getSelection().toString();
+"""
 
 
 def reflexes(program):
@@ -815,7 +866,9 @@ def luminance(colour):
 
 def history(program):
     """Up and Down in the input line walk the lines sent in this run, newest
-    first, and Down past the newest gives back the line being written."""
+    first, and Down past the newest gives back the line being written. As
+    at a terminal, Ctrl-C drops the line being written, and keys typed with
+    the focus on the screen (Shift+Tab from the line) go to the line."""
     failures = []
     with opened(page_url(program)) as driver:
         waiting(driver)
@@ -834,6 +887,20 @@ def history(program):
         waiting(driver)
         if not screen_text(driver).endswith("1\n" + NUMERAL_PROMPT.decode()):
             failures.append(f"a line from the history sent: {screen_text(driver)[-80:]!r}")
+        read = len(state(driver)["wejscie"])
+        line.send_keys("MMXX", Keys.CONTROL, "c")
+        if line.get_attribute("value"):
+            failures.append(f"Ctrl-C leaves {line.get_attribute('value')!r} in the line")
+        line.send_keys(Keys.SHIFT, Keys.TAB)
+        on = driver.switch_to.active_element
+        if on.get_attribute("id") != "ekran":
+            failures.append(f"Shift+Tab from the line goes to {on.get_attribute('id')!r}")
+        on.send_keys("XIVV", Keys.BACKSPACE, Keys.ENTER)
+        waiting(driver)
+        if (state(driver)["wejscie"][read:] != "XIV\n"
+                or not screen_text(driver).endswith("XIV\n" + (result(b"14") + MENU).decode())):
+            failures.append(f"keys typed on the screen: the program read"
+                            f" {state(driver)['wejscie'][read:]!r}")
     return failures
 
 
