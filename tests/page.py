@@ -763,6 +763,19 @@ def wheel(driver, pixels):
     browser.wheel(driver, driver.find_element(By.ID, "ekran"), pixels)
 
 
+# After the stop button showed (as while a line is queued) and the page
+# brought the end of the screen into view: the button hidden again, more
+# output, and only then the screen's scroll event, come late.
+LATE_SCROLL = """
+const screen = document.getElementById('ekran');
+document.getElementById('przerwij').hidden = true;
+void screen.clientHeight;
+screen.lastElementChild.append('\\n\\n\\n');
+void screen.scrollHeight;
+screen.dispatchEvent(new Event('scroll'));
+"""
+
+
 def place(program):
     """The end of the screen stays in view when the program ends, when the
     window shrinks, and at 320x200 after each of 20 lines typed at a
@@ -778,6 +791,15 @@ def place(program):
             if not at_end(driver):
                 failures.append(f"at 320x200 the end of the screen is out of view after line {n}")
                 break
+        # As when a scroll event comes late (which a driver's timing makes
+        # rare here, and users' devices do not).
+        driver.execute_script("document.getElementById('przerwij').hidden = false;")
+        next_frames(driver)
+        driver.execute_script(LATE_SCROLL)
+        next_frames(driver)
+        if not at_end(driver):
+            failures.append("at 320x200 a scroll event that comes after the stop button showed"
+                            " takes the end of the screen out of view")
     lines = "".join(f"2 {n}\n" for n in range(1, 40))
     with opened(page_url(program), width=320, height=640) as driver:
         waiting(driver)
