@@ -583,8 +583,8 @@
   // Runs the program, one run at a time, with the bytes given to podaj() as
   // its standard input, each read a line of them or as much as fits. What
   // the run does goes to the functions in zdarzenia: bieg() at its start,
-  // czytane(bytes, echo) for each read (echo false for a line end of its
-  // own), pisane(fd, bytes), koniecWejscia() at its first read of the end
+  // czytane(bytes, widac) for each read (widac false for a line end of
+  // its own, not on the screen), pisane(fd, bytes), koniecWejscia() at its first read of the end
   // of input, zmiana() for every other change of stan(), and koniec(status)
   // at its end. It knows nothing of the page's elements.
   function nowyGospodarz(zdarzenia) {
@@ -804,16 +804,31 @@
 
   function nowySterownik() {
     const koder = new TextEncoder();
+    const kStrumien = { stream: true };
     const s = {
       // Listeners that a driving script gave (window.rzymskieCyfry.sluchacze,
       // set before this script runs, or sluchaj() below): each gets every
       // run's start, writes, reads and end.
       sluchacze: window.rzymskieCyfry?.sluchacze ?? [],
       dekodery: [], // the run's text from its bytes: what it reads, writes, and its errors
+      echoOdLinii: true, // what the run read last ended a line: its decoder holds nothing
       widok: null, // the view
       gospodarz: null, // the program host
       opuszcza: false, // the user chose to load a new version: the page goes without asking
     };
+    // The text of a line read, for its echo. A short line of ASCII is its
+    // own text, which a batch of a million lines gets a third of a second
+    // sooner than from the decoder's calls (bench/README.md).
+    function echo(bajty) {
+      const koniec = bajty.length - 1;
+      if (s.echoOdLinii && koniec < 64 && bajty[koniec] === 10) {
+        let tekst = "";
+        for (let i = 0; i <= koniec && bajty[i] < 0x80; i++) tekst += String.fromCharCode(bajty[i]);
+        if (tekst.length === bajty.length) return tekst;
+      }
+      s.echoOdLinii = bajty[koniec] === 10;
+      return s.dekodery[0].decode(bajty, kStrumien);
+    }
     const powiadom = (zdarzenie) => {
       for (const sluchacz of s.sluchacze) sluchacz(zdarzenie);
     };
@@ -858,15 +873,16 @@
     s.gospodarz = nowyGospodarz({
       bieg: () => {
         s.dekodery = [new TextDecoder(), new TextDecoder(), new TextDecoder()];
+        s.echoOdLinii = true;
         if (s.sluchacze.length) powiadom({ rodzaj: "bieg" });
       },
-      czytane: (bajty, echo) => {
+      czytane: (bajty, widac) => {
         if (s.sluchacze.length) powiadom({ rodzaj: "czytaj", bajty: bajty.slice() });
-        if (echo) s.widok.dopisz(s.dekodery[0].decode(bajty, { stream: true }), "wpis");
+        if (widac) s.widok.dopisz(echo(bajty), "wpis");
       },
       pisane: (fd, bajty) => {
         if (s.sluchacze.length) powiadom({ rodzaj: "pisz", fd, bajty: bajty.slice() });
-        s.widok.dopisz(s.dekodery[fd].decode(bajty, { stream: true }), fd === 2 ? "blad" : "");
+        s.widok.dopisz(s.dekodery[fd].decode(bajty, kStrumien), fd === 2 ? "blad" : "");
       },
       koniecWejscia: () => s.widok.dokonczWiersz(),
       zmiana: pokazStan,
