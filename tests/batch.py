@@ -7,26 +7,14 @@
 Half the requests convert a number (some out of range), half a canonical
 numeral, and a few are invalid; separators vary (spaces, tabs, line feeds,
 CRLF), so items fall across every position of the program's read buffer.
-The answers are worked out here from the canonical form alone, independently
-of the program.
+The answers are worked out from the canonical form alone (dialogue.py),
+independently of the program.
 """
 import random
 import sys
 
-from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, as_written, result
-
-GROUPS = [
-    ["", "M", "MM", "MMM", "MMMM"],
-    ["", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"],
-    ["", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"],
-    ["", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"],
-]
-
-
-def numeral(n):
-    return (GROUPS[0][n // 1000] + GROUPS[1][n // 100 % 10] +
-            GROUPS[2][n // 10 % 10] + GROUPS[3][n % 10]).encode()
-
+from dialog_texts import MENU, OUT_OF_RANGE, as_written
+from dialogue import NUMBER_REFUSED, NUMERAL_REFUSED, number_for, numeral, numeral_for
 
 NUMERALS = [None] + [numeral(n) for n in range(1, 5000)]
 SEPARATORS = [b" ", b"\n", b"\t", b"\r\n", b"  ", b"\n\n"]
@@ -43,17 +31,14 @@ def requests_and_answers(count, seed):
         if kind < 0.48:
             n = rng.randint(-20, 5020)
             text = NUMERALS[n] if 1 <= n <= 4999 else OUT_OF_RANGE
-            yield (b"2" + sep() + str(n).encode() + sep(),
-                   NUMBER_PROMPT + result(text) + MENU)
+            yield b"2" + sep() + str(n).encode() + sep(), numeral_for(text)
         elif kind < 0.96:
             n = rng.randint(1, 4999)
-            yield (b"1" + sep() + NUMERALS[n] + sep(),
-                   NUMERAL_PROMPT + result(str(n).encode()) + MENU)
+            yield b"1" + sep() + NUMERALS[n] + sep(), number_for(str(n).encode())
         elif kind < 0.98:
-            yield (b"1" + sep() + rng.choice(INVALID_NUMERALS) + sep(),
-                   NUMERAL_PROMPT + COMPLAINT + MENU)
+            yield b"1" + sep() + rng.choice(INVALID_NUMERALS) + sep(), NUMERAL_REFUSED
         elif kind < 0.99:
-            yield b"2" + sep() + b"abc" + sep(), NUMBER_PROMPT + COMPLAINT + MENU
+            yield b"2" + sep() + b"abc" + sep(), NUMBER_REFUSED
         else:
             yield rng.choice([b"7", b"abc", b"-3"]) + sep(), MENU
 

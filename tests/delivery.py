@@ -24,8 +24,8 @@ import sys
 
 from batch import requests_and_answers
 import driver
-from plans import PLANS, code, encode
-from sessions import SESSIONS
+from plans import LASTING, PLANS, code, encode
+from sessions import SESSIONS, tagged
 
 MENUS = b"3 " * 1000 + b"0"  # 93 KiB of output: a 64 KiB block fills
 MORE_MENUS = b"3 " * 4000 + b"0"  # 372 KiB: a 256 KiB block fills
@@ -71,15 +71,6 @@ ROWS = [
     ("batch_into_a_256_kib_pipe_that_refuses_to_grow", [], BATCH, ("refuses", 256 << 10)),
 ]
 
-# Sessions whose every call fails in turn also when each call moves one
-# byte: short, but through both dialogues, the complaint, the end of input
-# and a word at it.
-BYTEWISE = ["arabska_xiv", "rzymska_potem_wybor", "liczba_nie_liczba", "koniec_przy_rzymskiej",
-            "rzymska_na_koncu_wejscia"]
-# The codes a call fails with for good: an error (ENOSPC, and EPERM, which
-# no retry mends either), or moving nothing (a write takes nothing, a read
-# finds the end of input).
-LASTING = [code("fails ENOSPC"), code("fails EPERM"), code("takes_nothing")]
 
 
 def cases():
@@ -91,7 +82,7 @@ def cases():
     for name, plan, stdin, *pipe in ROWS:
         yield name, [(name, encode(plan), stdin, pipe[0] if pipe else False, None)]
     yield "fails_at_each_call", [(row[0], b"", row[1], False, "each") for row in SESSIONS]
-    for name, stdin in ((row[0], row[1]) for row in SESSIONS if row[0] in BYTEWISE):
+    for name, stdin, *_ in tagged("bytewise"):
         yield f"fails_at_each_call_bytewise.{name}", [(name, encode(["up_to 1"]), stdin, False,
                                                       "each")]
     yield "stderr_fails_at_each_piece", [("rzymska_xiv", encode(["up_to 1"]), b"1 XIV 0", False,
@@ -135,8 +126,7 @@ def runs(case, command):
     if each == "each":
         for k in range(1, calls(done) + 1):
             for lasting in LASTING:
-                yield f"{name}, call {k} fails with code {lasting:#x}", run_one(
-                    command, data, [(k, lasting)])
+                yield f"{name}, call {k} {lasting}", run_one(command, data, [(k, code(lasting))])
     else:
         # The first write fails, then each piece of the error line in turn
         # (one byte a call) fails, is interrupted, takes nothing, or takes

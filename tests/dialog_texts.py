@@ -35,3 +35,11 @@ def result(value):
 def as_written(text):
     """The bytes that reach a reader: on Windows each line feed as CR LF."""
     return text.replace(b"\n", b"\r\n") if WINDOWS else text
+
+
+if __name__ == "__main__":
+    # For the shell drivers (texts in driver.sh): the bytes of a Python
+    # expression over these texts and dialogue.py's, as they reach a reader.
+    import sys
+    from dialogue import *  # noqa: F401,F403
+    sys.stdout.buffer.write(as_written(eval(sys.argv[1])))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The real program, as built and shipped, with the fault library
-(tests/faults.cpp) preloaded: rows of the table of sessions under every
+(tests/faults.cpp) preloaded: the rows of the table of sessions tagged
+"faults" under every
 delivery plan of plans.py, where retried faults must change nothing (the
 same output, status 0, nothing on standard error); a short session failing
 for good at each of its calls in turn, where the program must end with
@@ -21,13 +22,12 @@ import sys
 import tempfile
 
 from batch import requests_and_answers
-from dialog_texts import FAILED_READ, LOST_OUTPUT, MENU, NUMBER_PROMPT, result
+from dialog_texts import FAILED_READ, LOST_OUTPUT, MENU, NUMBER_PROMPT
+from dialogue import numeral_for
 import driver
-from plans import PLANS, code, encode
+from plans import LASTING, PLANS, code, encode
 import sessions
 
-ROWS = ["arabska_graniczne", "rzymska_poprawne", "rzymska_niepoprawne", "liczba_nie_liczba",
-        "rzymska_17_bajtow", "bloki_slowo_w_menu", "bloki_wejscia"]
 # Pieces of a few hundred bytes, interrupted and waited for, so that 165 MB
 # of output stays quick.
 MILLION_PLAN = ["up_to 512", "eintr", "up_to 4096", "eagain", "whole", "eagain_poll_eintr"]
@@ -58,8 +58,7 @@ def read_report(report):
 
 def under_plan(plan_name, library, program, report):
     failures = []
-    rows = [row for row in sessions.SESSIONS if row[0] in ROWS]
-    for row in rows:
+    for row in sessions.tagged("faults"):
         os.environ.update(faulty(library, report, PLANS[plan_name]))
         failures += [f"under {plan_name}: {f}" for f in sessions.run(row, program)]
         _, changed = read_report(report)
@@ -75,15 +74,15 @@ def fails_at_each_call(library, program, report):
     the session up to it."""
     failures = []
     stdin = b"2 14 0"
-    expected = MENU + NUMBER_PROMPT + result(b"XIV") + MENU
+    expected = MENU + numeral_for(b"XIV")
     # After a failed read, the dialogue of the bytes read before it: "", "2",
     # "2 1", "2 14" and so on.
-    read_before = [MENU, MENU + NUMBER_PROMPT, MENU + NUMBER_PROMPT + result(b"I") + MENU, expected]
+    read_before = [MENU, MENU + NUMBER_PROMPT, MENU + numeral_for(b"I"), expected]
     env = faulty(library, report, ["up_to 1"])
     subprocess.run(program, input=stdin, capture_output=True, env=env, timeout=60, check=True)
     calls, _ = read_report(report)
     for k in range(1, calls + 1):
-        for lasting in ("fails ENOSPC", "fails EPERM", "takes_nothing"):
+        for lasting in LASTING:
             env = faulty(library, report, ["up_to 1"], f"{k}:{code(lasting)}")
             done = subprocess.run(program, input=stdin, capture_output=True, env=env, timeout=60)
             read_report(report)
@@ -103,7 +102,7 @@ def fails_at_each_call(library, program, report):
 
 def close_fails(library, program, report):
     """A whole session written, then the close of standard output fails."""
-    session = MENU + NUMBER_PROMPT + result(b"XIV") + MENU
+    session = MENU + numeral_for(b"XIV")
     line = LOST_OUTPUT + os.strerror(errno.EIO).encode() + b"\n"
     done = subprocess.run(program, input=b"2 14 0", capture_output=True, timeout=60,
                           env=faulty(library, report, [], close_fails=errno.EIO))

@@ -25,14 +25,6 @@ check() {
   fi
 }
 
-# texts EXPR: writes the bytes of a Python expression over the program's
-# texts (MENU, NUMBER_PROMPT, NUMERAL_PROMPT, COMPLAINT, result(...)).
-texts() {
-  PYTHONPATH=$here python3 -c "import sys
-from dialog_texts import *
-sys.stdout.buffer.write(as_written($1))"
-}
-
 check "a million requests" < <(python3 "$here/batch.py" requests 1000000 1) \
   3< <(python3 "$here/batch.py" answers 1000000 1)
 
@@ -46,7 +38,7 @@ long_words() {
   printf '\n2 7\n0\n'
 }
 check "long words" < <(long_words) \
-  3< <(texts '2 * (MENU + NUMERAL_PROMPT + COMPLAINT) + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
+  3< <(texts 'MENU + 2 * NUMERAL_REFUSED + numeral_for(b"VII")')
 
 # A word of 1 GiB in 64 MiB of address space, of which only the start is
 # kept; and a stack of 64 KiB is enough.
@@ -59,9 +51,9 @@ if [ "${RZYMSKIE_CYFRY_SANITIZE:-OFF}" = ON ] || [ -n "${RZYMSKIE_CYFRY_EMULATED
   echo "skipped here: a word of 1 GiB under a memory limit, a 64 KiB stack"
 else
   check "a word of 1 GiB under ulimit -v" -v $((64 * 1024)) < <(gib_word) \
-    3< <(texts 'MENU + NUMERAL_PROMPT + COMPLAINT + MENU + NUMBER_PROMPT + result(b"VII") + MENU')
+    3< <(texts 'MENU + NUMERAL_REFUSED + numeral_for(b"VII")')
   check "a 64 KiB stack" -s 64 < <(printf '2 14 1 XIV 0') \
-    3< <(texts 'MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMERAL_PROMPT + result(b"14") + MENU')
+    3< <(texts 'MENU + numeral_for(b"XIV") + number_for(b"14")')
 fi
 
 exit $fail

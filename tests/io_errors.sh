@@ -34,14 +34,10 @@ expect() {
     fail=1
   fi
 }
-PYTHONPATH=$here python3 -c 'import sys
-from dialog_texts import MENU, as_written
-sys.stdout.buffer.write(as_written(MENU))' >"$tmp/menu"
+texts MENU >"$tmp/menu"
 # The starts of the two error lines, up to the system's words for the cause.
-lost=$(PYTHONPATH=$here python3 -c 'from dialog_texts import LOST_OUTPUT
-print(LOST_OUTPUT.decode()[:-2])')
-failed_read=$(PYTHONPATH=$here python3 -c 'from dialog_texts import FAILED_READ
-print(FAILED_READ.decode()[:-2])')
+lost=$(texts 'LOST_OUTPUT[:-2]')
+failed_read=$(texts 'FAILED_READ[:-2]')
 
 if [ -c /dev/full ]; then
   # A full disk: a short session, and one long enough to fill any buffer.

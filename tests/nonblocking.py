@@ -33,8 +33,8 @@ import time
 
 from batch import requests_and_answers
 import driver
-from dialog_texts import (FAILED_READ, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, WINDOWS, as_written,
-                          result)
+from dialog_texts import FAILED_READ, MENU, WINDOWS, as_written
+from dialogue import number_for, numeral_for
 
 TIMEOUT = 30
 WAIT = 2.0  # seconds the program is kept waiting
@@ -87,15 +87,14 @@ def fed_late(program, pieces, pause):
 
 def late_input(program):
     status, _, out, err = fed_late(program, (b"2 ", b"1", b"4\n1 X", b"IV\n", b"0\n"), 0.2)
-    expected = (MENU + NUMBER_PROMPT + result(b"XIV") + MENU + NUMERAL_PROMPT +
-                result(b"14") + MENU)
+    expected = MENU + numeral_for(b"XIV") + number_for(b"14")
     return check("non-blocking stdin, late data", status, out, err, expected)
 
 
 def input_ends_after_number(program):
     status, cpu, out, err = fed_late(program, (b"2 14",), WAIT / 2)
     name = "non-blocking stdin, closed after 2 14"
-    expected = MENU + NUMBER_PROMPT + result(b"XIV") + MENU
+    expected = MENU + numeral_for(b"XIV")
     return check(name, status, out, err, expected) + cpu_bounded(name, cpu)
 
 
@@ -184,7 +183,7 @@ def large_pipe_stays(program):
     with os.fdopen(read_end, "rb") as reader:
         out = reader.read()
     failures = check(f"a pipe of {large} bytes", done.returncode, out, done.stderr,
-                     MENU + NUMBER_PROMPT + result(b"XIV") + MENU)
+                     MENU + numeral_for(b"XIV"))
     if size != large:
         failures.append(f"a pipe of {large} bytes: {size} bytes after the run")
     return failures

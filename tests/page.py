@@ -90,6 +90,7 @@ import browser
 from browser import ENGINES, Unsupported, cdp, opened_page, state, waits
 import driver
 from dialog_texts import COMPLAINT, MENU, NUMBER_PROMPT, NUMERAL_PROMPT, OUT_OF_RANGE, result
+from dialogue import NUMERAL_REFUSED, OUT_OF_RANGE_FOR, number_for, numeral_for
 
 TIMEOUT = 10.0
 # The engine the test runs in (main sets it from the test's name).
@@ -476,9 +477,9 @@ def clean(program):
     return failures
 
 
-# A pasted batch: its requests, and what the program owes each, menu after.
-BATCH = [("2 1994", NUMBER_PROMPT + result(b"MCMXCIV")), ("1 MCMXCIV", NUMERAL_PROMPT + result(b"1994")),
-         ("2 5000", NUMBER_PROMPT + result(OUT_OF_RANGE)), ("1 IIII", NUMERAL_PROMPT + COMPLAINT)]
+# A pasted batch: its requests, and what the program owes each.
+BATCH = [("2 1994", numeral_for(b"MCMXCIV")), ("1 MCMXCIV", number_for(b"1994")),
+         ("2 5000", OUT_OF_RANGE_FOR), ("1 IIII", NUMERAL_REFUSED)]
 
 
 def paste(driver, text):
@@ -548,9 +549,8 @@ def batch(program):
 
 def typed_screen(requests):
     """The screen of a session that types these (request, reply) pairs one
-    by one: each line echoed, then the reply and the menu."""
-    return (MENU + b"".join(request.encode() + b"\n" + reply + MENU
-                            for request, reply in requests)).decode()
+    by one: each line echoed, then the reply."""
+    return (MENU + b"".join(request.encode() + b"\n" + reply for request, reply in requests)).decode()
 
 
 def memory(program):

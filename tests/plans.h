@@ -1,22 +1,10 @@
 // A delivery plan, shared by the delivery harness (delivery.cpp) and the
 // fault library (faults.cpp): one code a call, for each read or write in
-// turn, over again when the plan is used up. plans.py writes plans in the
-// words of the names below.
-//   0x00-0x7f  "up_to N"           moves at most N bytes, 1 to 128
-//   0x80-0xbf  "up_to N"           at most N bytes, 512 to 32768 by 512
-//   0xc0-0xdf  "whole"             all it can
-//   0xe0-0xeb  "eintr"             fails with EINTR
-//   0xec-0xf1  "eagain"            fails with EAGAIN, and the poll that
-//                                  follows waits
-//   0xf2-0xf3  "eagain_poll_eintr" fails with EAGAIN, and the poll that
-//                                  follows fails with EINTR
-//   0xf4-0xf5  "eagain_poll_fails ENOMEM"  fails with EAGAIN, and the poll
-//   0xf6-0xf7  "eagain_poll_fails EPERM"   that follows fails with that
-//   0xf8       "takes_nothing"     moves nothing, from then on: a write takes
-//                                  nothing, a read finds the end of input
-//   0xf9-0xff  "fails E..."        fails for good, a read as a write: with
-//                                  EIO (0xf9 and 0xff), ENOSPC, EISDIR,
-//                                  EBADF, EPIPE or EPERM
+// turn, over again when the plan is used up. Its steps, in the words that
+// plans.py writes plans in (and reads from kKroki below):
+//   0x00-0x7f  "up_to N"  moves at most N bytes, 1 to 128
+//   0x80-0xbf  "up_to N"  at most N bytes, 512 to 32768 by 512
+//   0xc0-0xff             the steps of kKroki
 // A word means the same errno for a read as for a write.
 #ifndef RZYMSKIE_CYFRY_TESTS_PLANS_H_
 #define RZYMSKIE_CYFRY_TESTS_PLANS_H_
@@ -25,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -40,32 +29,45 @@ struct Krok {
   bool trwaly = false;  // the failure stays for every later call
 };
 
+// The steps but "up_to N", each from its code to the next one's: every
+// byte is a step, as the fuzzer makes them.
+struct NazwanyKrok {
+  const char* slowa;  // the step in plans.py's words
+  unsigned char kod;  // its first code
+  Krok krok;          // what it does
+};
+inline const NazwanyKrok kKroki[] = {
+    {"whole", 0xC0, {}},
+    {"eintr", 0xE0, {SIZE_MAX, EINTR}},
+    // The poll that follows waits, or fails as it says.
+    {"eagain", 0xEC, {SIZE_MAX, EAGAIN}},
+    {"eagain_poll_eintr", 0xF2, {SIZE_MAX, EAGAIN, EINTR}},
+    {"eagain_poll_fails ENOMEM", 0xF4, {SIZE_MAX, EAGAIN, ENOMEM}},
+    {"eagain_poll_fails EPERM", 0xF6, {SIZE_MAX, EAGAIN, EPERM}},
+    // From then on a write takes nothing and a read finds the end of input.
+    {"takes_nothing", 0xF8, {SIZE_MAX, 0, 0, true, true}},
+    {"fails EIO", 0xF9, {SIZE_MAX, EIO, 0, false, true}},
+    {"fails ENOSPC", 0xFA, {SIZE_MAX, ENOSPC, 0, false, true}},
+    {"fails EISDIR", 0xFB, {SIZE_MAX, EISDIR, 0, false, true}},
+    {"fails EBADF", 0xFC, {SIZE_MAX, EBADF, 0, false, true}},
+    {"fails EPIPE", 0xFD, {SIZE_MAX, EPIPE, 0, false, true}},
+    {"fails EPERM", 0xFE, {SIZE_MAX, EPERM, 0, false, true}},
+    {"fails EIO", 0xFF, {SIZE_MAX, EIO, 0, false, true}},
+};
+
 inline Krok Odczytaj(unsigned char kod) {
-  static const int kTrwale[] = {EIO, ENOSPC, EISDIR, EBADF, EPIPE, EPERM, EIO};
   Krok krok;
   if (kod < 0x80) {
     krok.najwiecej = kod + 1u;
-  } else if (kod < 0xC0) {
-    krok.najwiecej = std::size_t{kod - 0x7Fu} * 512;
-  } else if (kod < 0xE0) {
-  } else if (kod < 0xEC) {
-    krok.blad = EINTR;
-  } else if (kod < 0xF8) {
-    krok.blad = EAGAIN;
-    if (kod >= 0xF6) {
-      krok.blad_poll = EPERM;
-    } else if (kod >= 0xF4) {
-      krok.blad_poll = ENOMEM;
-    } else if (kod >= 0xF2) {
-      krok.blad_poll = EINTR;
-    }
-  } else if (kod == 0xF8) {
-    krok.nic = krok.trwaly = true;
-  } else {
-    krok.blad = kTrwale[kod - 0xF9];
-    krok.trwaly = true;
+    return krok;
   }
-  return krok;
+  if (kod < 0xC0) {
+    krok.najwiecej = std::size_t{kod - 0x7Fu} * 512;
+    return krok;
+  }
+  const NazwanyKrok* nazwany = std::end(kKroki) - 1;
+  while (nazwany->kod > kod) --nazwany;
+  return nazwany->krok;
 }
 
 // A plan of nothing but EINTR and EAGAIN would never let the program on:

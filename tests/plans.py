@@ -1,22 +1,18 @@
 """Delivery plans in words, for the delivery harness (delivery.cpp) and the
-fault library (faults.cpp), which read them as the codes of plans.h: a plan
-is a list of steps, one for each read or write in turn, over again when used
-up. A step is "whole", "up_to N", "eintr", "eagain", "eagain_poll_eintr",
-"eagain_poll_fails E..." (the poll after the EAGAIN fails with ENOMEM or
-EPERM), "takes_nothing" (from then on a write takes nothing and a read finds
-the end of input) or "fails E..." (for good, with EIO, ENOSPC, EISDIR,
-EBADF, EPIPE or EPERM). A word means the same for a read as for a write.
+fault library (faults.cpp), which read them as codes: a plan is a list of
+steps, one for each read or write in turn, over again when used up. A step
+is "up_to N" or one of the words of plans.h's kKroki, read from there, each
+with its code and what it does.
 """
+import pathlib
+import re
 
-CODES = {
-    "whole": 0xC0,
-    "eintr": 0xE0,
-    "eagain": 0xEC,
-    "eagain_poll_eintr": 0xF2,
-    "takes_nothing": 0xF8,
-}
-POLL_FAILS = {"ENOMEM": 0xF4, "EPERM": 0xF6}
-FAILS = {"EIO": 0xF9, "ENOSPC": 0xFA, "EISDIR": 0xFB, "EBADF": 0xFC, "EPIPE": 0xFD, "EPERM": 0xFE}
+_HEADER = (pathlib.Path(__file__).resolve().with_name("plans.h")).read_text()
+# The first code of each word (of "fails EIO", which has two, the first).
+CODES = {}
+for _words, _code in re.findall(r'\{"([^"]+)", 0x([0-9A-F]{2}), ', _HEADER):
+    CODES.setdefault(_words, int(_code, 16))
+assert "whole" in CODES and "fails EPERM" in CODES, "plans.h's kKroki, as read"
 
 
 def code(step):
@@ -28,10 +24,6 @@ def code(step):
         if n % 512 == 0 and 512 <= n <= 32768:
             return 0x7F + n // 512
         raise ValueError(f"no plan step moves at most {n} bytes")
-    if word == "fails":
-        return FAILS[argument]
-    if word == "eagain_poll_fails":
-        return POLL_FAILS[argument]
     return CODES[step]
 
 
@@ -39,6 +31,11 @@ def encode(steps):
     """The codes of a plan given in words."""
     return bytes(code(step) for step in steps)
 
+
+# What a call fails with for good: an error (ENOSPC, and EPERM, which no
+# retry mends either), or moving nothing (a write takes nothing, a read finds
+# the end of input).
+LASTING = ["fails ENOSPC", "fails EPERM", "takes_nothing"]
 
 # Every session goes through each of these, in the delivery harness and,
 # through the fault library, in the real program.
