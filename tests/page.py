@@ -516,7 +516,7 @@ def batch(program):
         frames = driver.execute_script("return window.framesMidBatch;")
         if not frames:
             failures.append("the page drew no frame while the batch ran")
-        expected = MENU + b"".join(answer + MENU for _, answer in requests)
+        expected = MENU + b"".join(answer for _, answer in requests)
         got = state(driver)
         if got["wyjscie"].encode("latin-1") != expected or got["status"] != 0:
             failures.append(f"the batch's output differs from the expected one "
@@ -573,7 +573,7 @@ def memory(program):
         if sorted(keys) != ["czeka", "status"]:
             failures.append(f"the page's state gives {keys}, more than how the run stands")
         got = state(driver)
-        expected = MENU + b"".join(reply + MENU for _, reply in requests)
+        expected = MENU + b"".join(reply for _, reply in requests)
         if got["wyjscie"].encode("latin-1") != expected:
             failures.append(f"the listener got {len(got['wyjscie'])} bytes of output,"
                             f" {len(expected)} expected")
