@@ -70,12 +70,12 @@
       koniec: $("koniec"), // ends the program's input
       kopiuj: $("kopiuj"), // copies the transcript
       skopiowano: $("skopiowano"), // the word beside it, for a while after a copy
-      stan: $("stan"), // how the run stands, in words
+      opisStanu: $("stan"), // how the run stands, in words
       pytanie: $("pytanie"), // the input line's description: what the program asks
       ogloszenie: $("ogloszenie"), // what a screen reader hears once
       ponownie: $("ponownie"), // starts the program again
       nowaWersja: $("nowa-wersja"), // the line that a new version is ready
-      bloki: [], // the screen's {wezel, czesci: [[text, class]...], dlugosc, konczyWiersz}, oldest first
+      bloki: [], // the screen's {wezel, czesci: [[text, class]...], dlugosc, linie, konczyWiersz}, oldest first
       dlugosc: 0, // characters in the blocks, at most kPrzewijanie
       zalegle: [], // [text, class] pieces written since the screen was drawn
       zalegleDlugosc: 0, // their characters, at most 2 * kPrzewijanie and a piece
@@ -90,7 +90,7 @@
       historia: [], // the last kHistoria lines sent, oldest first, as a shell keeps them
       gdzie: 0, // the line of historia the input line shows; historia.length for the draft
       szkic: "", // the line being written, kept while Up and Down walk the history
-      widac: { faza: null }, // the run's state as the controls show it (pokaz)
+      stanBiegu: { faza: null }, // the run's state as the controls show it (pokaz)
       ogloszenieZegar: 0, // ends what ogloszenie says
       skopiowanoZegar: 0, // hides the word skopiowano
     };
@@ -250,7 +250,7 @@
       const rysuj = () => {
         w.rysowanie = false;
         const zaWczesnie = performance.now() - w.narysowane < kOdstepRysowania;
-        if (w.widac.wsadowo && (zaWczesnie || zaznaczono())) {
+        if (w.stanBiegu.wsadowo && (zaWczesnie || zaznaczono())) {
           w.rysowanie = true;
           setTimeout(() => wRamce(rysuj), kOdstepRysowania);
         } else {
@@ -399,7 +399,7 @@
         // As a terminal's Ctrl-C: it stops a batch, or drops the line being
         // written; with a selection it copies, as it always does.
         zdarzenie.preventDefault();
-        if (w.widac.wsadowo) {
+        if (w.stanBiegu.wsadowo) {
           zdarzenia.przerwij();
         } else {
           w.linia.value = "";
@@ -455,7 +455,7 @@
     // Once the user has said something to a running program, leaving the
     // page asks first, as the transcript would go with it.
     addEventListener("beforeunload", (zdarzenie) => {
-      if (!w.widac.rozmowa) return;
+      if (!w.stanBiegu.rozmowa) return;
       zdarzenie.preventDefault();
       zdarzenie.returnValue = "";
     });
@@ -503,8 +503,8 @@
     // czeka, rozmowa}. Where the program waits, all it wrote is on the
     // screen first.
     function pokaz(stan) {
-      const bylo = w.widac;
-      w.widac = stan;
+      const bylo = w.stanBiegu;
+      w.stanBiegu = stan;
       const pisze = stan.faza !== "koniec" && stan.faza !== "blad" && !stan.wejscieZamkniete;
       w.linia.disabled = !pisze;
       w.koniec.disabled = !pisze;
@@ -519,7 +519,7 @@
         blad: stan.powod,
       }[stan.faza];
       // Said again, a status would be heard again.
-      if (w.stan.textContent !== napis) w.stan.textContent = napis;
+      if (w.opisStanu.textContent !== napis) w.opisStanu.textContent = napis;
       if (stan.faza === "koniec" || stan.czeka) rysujTeraz();
       if (stan.faza === "koniec" && bylo.faza !== "koniec") w.ponownie.focus();
       if (stan.faza === "wczytywanie" && bylo.faza !== "wczytywanie") {
@@ -583,8 +583,8 @@
   // Runs the program, one run at a time, with the bytes given to podaj() as
   // its standard input, each read a line of them or as much as fits. What
   // the run does goes to the functions in zdarzenia: bieg() at its start,
-  // czytane(bytes, widac) for each read (widac false for a line end of
-  // its own, not on the screen), pisane(fd, bytes), koniecWejscia() at its first read of the end
+  // czytane(bytes, naEkranie) for each read (naEkranie false for a line
+  // end of its own, which the screen does not show), pisane(fd, bytes), koniecWejscia() at its first read of the end
   // of input, zmiana() for every other change of stan(), and koniec(status)
   // at its end. It knows nothing of the page's elements.
   function nowyGospodarz(zdarzenia) {
@@ -876,9 +876,9 @@
         s.echoOdLinii = true;
         if (s.sluchacze.length) powiadom({ rodzaj: "bieg" });
       },
-      czytane: (bajty, widac) => {
+      czytane: (bajty, naEkranie) => {
         if (s.sluchacze.length) powiadom({ rodzaj: "czytaj", bajty: bajty.slice() });
-        if (widac) s.widok.dopisz(echo(bajty), "wpis");
+        if (naEkranie) s.widok.dopisz(echo(bajty), "wpis");
       },
       pisane: (fd, bajty) => {
         if (s.sluchacze.length) powiadom({ rodzaj: "pisz", fd, bajty: bajty.slice() });
