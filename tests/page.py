@@ -1076,12 +1076,17 @@ def controlled(driver):
 
 def worker_cut_then_repaired(program):
     """A program file that arrives cut short is not kept: once the host has
-    the whole file again, "Uruchom od nowa" and a reload start the program."""
+    the whole file again, "Uruchom od nowa" and a reload start the program,
+    also where the files are 10 days old, so that the browser's HTTP cache
+    takes its cut copy for fresh."""
     failures = []
     with tempfile.TemporaryDirectory(prefix="rzymskie_cyfry_page.") as folder:
-        hosted(program, folder)
-        whole = pathlib.Path(folder, "rzymskie_cyfry.js").read_bytes()
-        pathlib.Path(folder, "rzymskie_cyfry.js").write_bytes(whole[:len(whole) // 2])
+        hosted(program, folder, age=10 * DAY)
+        cut = pathlib.Path(folder, "rzymskie_cyfry.js")
+        whole = cut.read_bytes()
+        dated = cut.stat().st_mtime
+        cut.write_bytes(whole[:len(whole) // 2])
+        os.utime(cut, (dated, dated))
         with StaticHost(folder) as host, opened(host.url + "index.html", record=False) as driver:
             status_text(driver, "the page to find its program broken")
             # Time for the worker to try to keep the files.

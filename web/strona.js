@@ -590,7 +590,7 @@
   function nowyGospodarz(zdarzenia) {
     const g = {
       bieg: null, // the run (nowyBieg), from the first start on
-      proby: 0, // loads of the program's file, each at an address of its own
+      proby: 0, // loads of the program's file in this page, each at an address of its own
     };
 
     // One run of the program: its standard input and how it ended.
@@ -607,6 +607,7 @@
         faza: "wczytywanie", // "wczytywanie", "dziala", "koniec" or "blad"
         status: null, // how it ended
         powod: "", // why it did not start
+        proby: 0, // its starts tried: one, or two where the first failed
         rozmowa: false, // the user has sent it something
       };
     }
@@ -736,10 +737,18 @@
       zdarzenia.koniec(status);
     }
 
-    function nieUruchomiony(b, powod) {
-      if (b !== g.bieg) return;
-      // A script that loaded but did not start is fetched again next time.
+    // A start that failed (try proba of the run): the page's first load of
+    // the program is tried once more, at once, from the host itself, since
+    // the browser's HTTP cache may hold a broken copy that it takes for
+    // fresh (for a day, where the file is ten days old); else the page says
+    // why. A script that loaded but did not start is fetched again next time.
+    function nieUruchomiony(b, proba, powod) {
+      if (b !== g.bieg || proba !== b.proby || b.faza === "blad" || b.faza === "koniec") return;
       window.RzymskieCyfry = undefined;
+      if (b.faza === "wczytywanie" && g.proby === 1) {
+        zacznij(b);
+        return;
+      }
       b.faza = "blad";
       b.status = -1;
       b.powod = powod;
@@ -756,7 +765,9 @@
         document.querySelector("script[data-program]")?.remove();
         const skrypt = document.createElement("script");
         skrypt.dataset.program = "";
-        skrypt.src = g.proby++ ? `${kPlikProgramu}?proba=${g.proby}` : kPlikProgramu;
+        // A new try's address is one that no earlier load of the page used,
+        // so that no cache can answer it with a broken copy.
+        skrypt.src = g.proby++ ? `${kPlikProgramu}?proba=${Date.now()}.${g.proby}` : kPlikProgramu;
         skrypt.onload = () => (typeof RzymskieCyfry === "function" ? gotowe() : blad(kZepsutyProgram));
         skrypt.onerror = () => blad(kBrakProgramu);
         document.head.append(skrypt);
@@ -769,13 +780,20 @@
       g.bieg = b;
       zdarzenia.bieg();
       zdarzenia.zmiana();
+      zacznij(b);
+    }
+
+    // The program loaded, if it must be, and started, for the run b.
+    function zacznij(b) {
+      const proba = ++b.proby;
+      const nieudany = (powod) => nieUruchomiony(b, proba, powod);
       wczytajProgram()
         .then(() => RzymskieCyfry({
           czytaj: (cel) => czytaj(b, cel),
           czekaj: () => czekaj(b),
           pisz: (fd, bajty) => { if (b === g.bieg) zdarzenia.pisane(fd, bajty); },
           onExit: (status) => zakonczony(b, status),
-          onAbort: () => nieUruchomiony(b, kZepsutyProgram),
+          onAbort: () => nieudany(kZepsutyProgram),
           print: () => {},
           printErr: () => {},
         }))
@@ -787,7 +805,7 @@
           return modul.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
         })
         .then((status) => zakonczony(b, status))
-        .catch((powod) => nieUruchomiony(b, typeof powod === "string" ? powod : kZepsutyProgram));
+        .catch((powod) => nieudany(typeof powod === "string" ? powod : kZepsutyProgram));
     }
 
     return {
