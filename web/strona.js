@@ -11,16 +11,18 @@
 "use strict";
 
 (() => {
+  // How many line ends a text or bytes hold from od on.
+  function konceLinii(dane, od = 0) {
+    const znak = typeof dane === "string" ? "\n" : 10;
+    let ile = 0;
+    for (let i = dane.indexOf(znak, od); i >= 0; i = dane.indexOf(znak, i + 1)) ile++;
+    return ile;
+  }
+
   // How many lines bytes[od...] hold, a last one without its line end
   // counted, as the page counts what is sent and what a stop drops.
-  function policzLinie(bajty, od = 0) {
-    let ile = 0;
-    for (let i = bajty.indexOf(10, od); i >= 0; i = bajty.indexOf(10, od)) {
-      ile++;
-      od = i + 1;
-    }
-    return ile + (od < bajty.length ? 1 : 0);
-  }
+  const policzLinie = (bajty, od = 0) =>
+    konceLinii(bajty, od) + (od < bajty.length && bajty[bajty.length - 1] !== 10 ? 1 : 0);
 
   // "wiersz", "wiersze" or "wierszy", as Polish says n of them.
   function odmianaWiersza(n) {
@@ -93,6 +95,7 @@
       stanBiegu: { faza: null }, // the run's state as the controls show it (pokaz)
       ogloszenieZegar: 0, // ends what ogloszenie says
       skopiowanoZegar: 0, // hides the word skopiowano
+      opuszcza: false, // the user has taken the new version, which reloads the page
     };
 
     // -- The screen's text
@@ -153,7 +156,6 @@
     function wymiarBloku(blok) {
       blok.wezel.style.containIntrinsicBlockSize = `auto ${blok.linie * 1.35}em`;
     }
-    const liniiWTekscie = (tekst) => tekst.split("\n").length - 1;
 
     // Appends text to the blocks, in pieces of about kBlok characters cut
     // after a line end where there is one; a full block that ends a line
@@ -176,7 +178,7 @@
         blok.czesci.push([kawalek, klasa]);
         blok.wezel.append(wezelCzesci(kawalek, klasa));
         blok.dlugosc += kawalek.length;
-        blok.linie += liniiWTekscie(kawalek);
+        blok.linie += konceLinii(kawalek);
         blok.konczyWiersz = kawalek.endsWith("\n");
         od = do_;
       }
@@ -222,7 +224,7 @@
         blok.czesci = przyciete.czesci;
         blok.dlugosc -= przyciete.mniej;
         w.dlugosc -= przyciete.mniej;
-        blok.linie = blok.czesci.reduce((suma, [tekst]) => suma + liniiWTekscie(tekst), 0);
+        blok.linie = blok.czesci.reduce((suma, [tekst]) => suma + konceLinii(tekst), 0);
         wymiarBloku(blok);
         blok.wezel.replaceChildren(...blok.czesci.map(([tekst, klasa]) => wezelCzesci(tekst, klasa)));
         ucieto = true;
@@ -323,8 +325,20 @@
       }
       w.historia.push(...nowe.reverse());
       w.historia.splice(0, w.historia.length - kHistoria);
+      doSzkicu();
+    }
+
+    // Up and Down start again from a new draft.
+    function doSzkicu() {
       w.gdzie = w.historia.length;
       w.szkic = "";
+    }
+
+    // What the input line holds, which it then no longer does.
+    function wezLinie() {
+      const tekst = w.linia.value;
+      w.linia.value = "";
+      return tekst;
     }
 
     function zHistorii(krok) {
@@ -344,9 +358,7 @@
 
     w.formularz.addEventListener("submit", (zdarzenie) => {
       zdarzenie.preventDefault();
-      const tekst = `${w.linia.value}\n`;
-      w.linia.value = "";
-      wyslij(tekst);
+      wyslij(`${wezLinie()}\n`);
     });
 
     // Several lines pasted at once are all sent; a last line without its line
@@ -368,15 +380,17 @@
 
     // The end of input, after what is in the line, without a line end.
     function zakoncz() {
-      const tekst = w.linia.value;
-      w.linia.value = "";
+      const tekst = wezLinie();
       if (tekst) doHistorii(tekst);
       zdarzenia.zakoncz(tekst);
     }
     w.koniec.addEventListener("click", zakoncz);
     w.przerwij.addEventListener("click", () => zdarzenia.przerwij());
     w.ponownie.addEventListener("click", () => zdarzenia.uruchom());
-    $("wczytaj-nowa").addEventListener("click", () => zdarzenia.wczytajNowa());
+    $("wczytaj-nowa").addEventListener("click", () => {
+      w.opuszcza = true;
+      zdarzenia.wczytajNowa();
+    });
 
     w.linia.addEventListener("keydown", (zdarzenie) => {
       const klawisz = zdarzenie.key;
@@ -388,13 +402,8 @@
         // As a terminal's Ctrl-D: what is in the line goes without a line
         // end; on an empty line the input ends.
         zdarzenie.preventDefault();
-        if (!w.linia.value) {
-          zakoncz();
-        } else {
-          const tekst = w.linia.value;
-          w.linia.value = "";
-          wyslij(tekst);
-        }
+        if (w.linia.value) wyslij(wezLinie());
+        else zakoncz();
       } else if (ctrl && klawisz.toLowerCase() === "c" && nicNieZaznaczono) {
         // As a terminal's Ctrl-C: it stops a batch, or drops the line being
         // written; with a selection it copies, as it always does.
@@ -402,9 +411,8 @@
         if (w.stanBiegu.wsadowo) {
           zdarzenia.przerwij();
         } else {
-          w.linia.value = "";
-          w.gdzie = w.historia.length;
-          w.szkic = "";
+          wezLinie();
+          doSzkicu();
         }
       } else if ((klawisz === "ArrowUp" || klawisz === "ArrowDown") && sam && !zdarzenie.shiftKey) {
         zdarzenie.preventDefault();
@@ -453,9 +461,10 @@
     });
 
     // Once the user has said something to a running program, leaving the
-    // page asks first, as the transcript would go with it.
+    // page asks first, as the transcript would go with it; but not when
+    // the user has asked for the new version.
     addEventListener("beforeunload", (zdarzenie) => {
-      if (!w.stanBiegu.rozmowa) return;
+      if (!w.stanBiegu.rozmowa || w.opuszcza) return;
       zdarzenie.preventDefault();
       zdarzenie.returnValue = "";
     });
@@ -584,9 +593,10 @@
   // its standard input, each read a line of them or as much as fits. What
   // the run does goes to the functions in zdarzenia: bieg() at its start,
   // czytane(bytes, naEkranie) for each read (naEkranie false for a line
-  // end of its own, which the screen does not show), pisane(fd, bytes), koniecWejscia() at its first read of the end
-  // of input, zmiana() for every other change of stan(), and koniec(status)
-  // at its end. It knows nothing of the page's elements.
+  // end of its own, which the screen does not show), pisane(fd, bytes),
+  // koniecWejscia() at its first read of the end of input, zmiana() for
+  // every other change of stan(), and koniec(status) at its end. It knows
+  // nothing of the page's elements.
   function nowyGospodarz(zdarzenia) {
     const g = {
       bieg: null, // the run (nowyBieg), from the first start on
@@ -662,7 +672,7 @@
         if (b.kolejka.length === 0) zdarzenia.zmiana();
       }
       b.srodekWiersza = czesc[czesc.length - 1] !== 10;
-      zdarzenia.czytane(cel.subarray(0, czesc.length), true);
+      zdarzenia.czytane(czesc, true);
       return czesc.length;
     }
 
@@ -690,7 +700,7 @@
     // For the program's standard input.
     function podaj(bajty) {
       const b = g.bieg;
-      if (!b || b.wejscieZamkniete || b.faza === "koniec" || bajty.length === 0) return;
+      if (!b || b.wejscieZamkniete || bajty.length === 0) return;
       b.kolejka.push(bajty);
       b.rozmowa = true;
       zdarzenia.zmiana();
@@ -706,8 +716,11 @@
       if (!b || b.kolejka.length === 0) return null;
       const ucieto = b.srodekWiersza && b.od > 0;
       const glowa = b.kolejka[0];
-      const koniecCietego = glowa.indexOf(10, b.od);
-      const od = !ucieto ? b.od : koniecCietego < 0 ? glowa.length : koniecCietego + 1;
+      let od = b.od;
+      if (ucieto) {
+        const koniecCietego = glowa.indexOf(10, od);
+        od = koniecCietego < 0 ? glowa.length : koniecCietego + 1;
+      }
       let pominiete = policzLinie(glowa, od);
       for (let i = 1; i < b.kolejka.length; i++) pominiete += policzLinie(b.kolejka[i]);
       b.kolejka = [];
@@ -832,7 +845,7 @@
       echoOdLinii: true, // what the run read last ended a line: its decoder holds nothing
       widok: null, // the view
       gospodarz: null, // the program host
-      opuszcza: false, // the user chose to load a new version: the page goes without asking
+      przeladuj: false, // the user took the new version: its worker's taking over reloads the page
     };
     // The text of a line read, for its echo. A short line of ASCII is its
     // own text, which a batch of a million lines gets a third of a second
@@ -850,11 +863,7 @@
     const powiadom = (zdarzenie) => {
       for (const sluchacz of s.sluchacze) sluchacz(zdarzenie);
     };
-    const pokazStan = () => {
-      const stan = s.gospodarz.stan();
-      if (s.opuszcza) stan.rozmowa = false;
-      s.widok.pokaz(stan);
-    };
+    const pokazStan = () => s.widok.pokaz(s.gospodarz.stan());
 
     // Bytes for the program's standard input, from the user or a driver.
     function wyslijBajty(bajty) {
@@ -879,14 +888,16 @@
         const przerwano = s.gospodarz.przerwij();
         if (!przerwano) return;
         const { pominiete: n, ucieto } = przerwano;
-        const ile = `pominięto ${n} ${odmianaWiersza(n)}`;
-        const tekst = `Przerwano: ${ucieto ? (n ? `ucięto bieżący wiersz i ${ile}` : "ucięto bieżący wiersz") : ile}.`;
+        const co = [];
+        if (ucieto) co.push("ucięto bieżący wiersz");
+        if (n || !ucieto) co.push(`pominięto ${n} ${odmianaWiersza(n)}`);
+        const tekst = `Przerwano: ${co.join(" i ")}.`;
         s.widok.notka(`[${tekst}]`);
         s.widok.oglos(tekst);
         pokazStan();
       },
       uruchom,
-      wczytajNowa: () => zaladujNowaWersje(),
+      wczytajNowa: zaladujNowaWersje,
     });
     s.gospodarz = nowyGospodarz({
       bieg: () => {
@@ -916,8 +927,7 @@
     // there, and its button lets it take over and loads the page anew.
     let rejestracja = null;
     function zaladujNowaWersje() {
-      s.opuszcza = true;
-      pokazStan();
+      s.przeladuj = true;
       if (rejestracja?.waiting) rejestracja.waiting.postMessage("aktywuj");
       else location.reload();
     }
@@ -927,7 +937,7 @@
       manifest.href = "manifest.webmanifest";
       document.head.append(manifest);
       navigator.serviceWorker.addEventListener("controllerchange", () => {
-        if (s.opuszcza) location.reload();
+        if (s.przeladuj) location.reload();
       });
       navigator.serviceWorker.register("sw.js").then((zarejestrowany) => {
         rejestracja = zarejestrowany;
